@@ -1,0 +1,2 @@
+// Placeholder program body until the demonstration form exists.
+int main() { return 0; }

@@ -1,0 +1,2 @@
+// The component layer: namespace vcl.
+namespace vcl {}

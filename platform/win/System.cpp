@@ -1,0 +1,67 @@
+#include "platform/win/System.h"
+
+#include <stdexcept>
+
+#include "platform/win/Backend.h"
+#include "platform/win/GdiInternal.h"
+#include "platform/win/QueueInternal.h"
+#include "platform/win/WindowInternal.h"
+
+namespace win {
+
+namespace {
+System* g_current = nullptr;
+}
+
+System::System(std::unique_ptr<Backend> backend, int screenWidth, int screenHeight)
+    : backend_(std::move(backend)), screenWidth_(screenWidth), screenHeight_(screenHeight) {
+  if (!backend_) throw std::invalid_argument("win::System needs a backend");
+  previous_ = g_current;
+  g_current = this;
+  gdi_ = std::make_unique<GdiState>();
+  windows_ = std::make_unique<WindowManager>();
+  queue_ = std::make_unique<QueueState>();
+}
+
+System::~System() {
+  ReleaseAttachments();
+  detail::DestroyAllWindows();
+  queue_.reset();
+  windows_.reset();
+  gdi_.reset();
+  backend_.reset();
+  g_current = previous_;
+}
+
+System* System::Current() { return g_current; }
+
+void System::ResizeScreen(int width, int height) {
+  screenWidth_ = width;
+  screenHeight_ = height;
+}
+
+Attachment* System::GetAttachment(const std::string& key) const {
+  for (const auto& [name, value] : attachments_)
+    if (name == key) return value.get();
+  return nullptr;
+}
+
+void System::SetAttachment(const std::string& key, std::unique_ptr<Attachment> value) {
+  for (auto& [name, existing] : attachments_)
+    if (name == key) {
+      existing = std::move(value);
+      return;
+    }
+  attachments_.emplace_back(key, std::move(value));
+}
+
+void System::ReleaseAttachments() {
+  while (!attachments_.empty()) {
+    // Pop before destroying, so an attachment's destructor may look others up.
+    auto last = std::move(attachments_.back().second);
+    attachments_.pop_back();
+    last.reset();
+  }
+}
+
+}  // namespace win

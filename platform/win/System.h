@@ -1,0 +1,66 @@
+// The one object that holds all state of a window system: windows, queue, clock,
+// screen and GDI objects. A backend (headless or SDL) creates it and destroys it;
+// every test starts from a fresh one. The Win32-style free functions act on the
+// current System.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win/WinTypes.h"
+
+namespace win {
+
+class Backend;
+struct WindowManager;  // WindowInternal.h
+struct GdiState;       // GdiInternal.h
+struct QueueState;     // QueueInternal.h
+
+// Per-system state of upper layers (the component layer's application and screen
+// objects, unit start-ups). The window system never includes those layers; they
+// hang their state here and it is destroyed, newest first, before any window.
+class Attachment {
+ public:
+  virtual ~Attachment() = default;
+};
+
+class System {
+ public:
+  explicit System(std::unique_ptr<Backend> backend, int screenWidth = 1024,
+                  int screenHeight = 768);
+  ~System();
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+
+  // The current system, or nullptr when none exists.
+  static System* Current();
+
+  Backend& GetBackend() { return *backend_; }
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
+  // The SDL backend gives the screen its window's size.
+  void ResizeScreen(int width, int height);
+
+  WindowManager& Windows() { return *windows_; }
+  GdiState& Gdi() { return *gdi_; }
+  QueueState& Queue() { return *queue_; }
+
+  Attachment* GetAttachment(const std::string& key) const;
+  void SetAttachment(const std::string& key, std::unique_ptr<Attachment> value);
+  // Destroys the attachments now (newest first); the destructor does it otherwise.
+  void ReleaseAttachments();
+
+ private:
+  std::unique_ptr<Backend> backend_;
+  int screenWidth_;
+  int screenHeight_;
+  std::unique_ptr<GdiState> gdi_;
+  std::unique_ptr<WindowManager> windows_;
+  std::unique_ptr<QueueState> queue_;
+  std::vector<std::pair<std::string, std::unique_ptr<Attachment>>> attachments_;
+  System* previous_ = nullptr;
+};
+
+}  // namespace win

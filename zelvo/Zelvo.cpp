@@ -1,0 +1,2 @@
+// Unit Zelvo: the drop-down selection control.
+namespace zelvo {}
