@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/win/Surface.h"
 #include "platform/win/WinTypes.h"
@@ -23,11 +24,26 @@ class Backend {
   // run inside a message handler (a tracking loop, a modal dialog).
   virtual void WaitForWork(std::optional<DWORD> wakeAt, bool nested) = 0;
 
+  // Delivers input that has already arrived, without waiting (PeekMessage).
+  virtual void Poll() {}
+
+  // Input is waiting to be delivered by WaitForWork without blocking: a headless
+  // script that is not played to its end. A loop run "until idle" plays it.
+  virtual bool HasPendingInput() { return false; }
+
   // The composed screen changed inside `dirty` (screen coordinates).
   virtual void Present(const Surface& screen, const RECT& dirty) {
     (void)screen;
     (void)dirty;
   }
+
+  // A system clipboard, when the backend has one; false: the window system
+  // keeps the text in-process.
+  virtual bool SetClipboardText(const std::string& text) {
+    (void)text;
+    return false;
+  }
+  virtual std::optional<std::string> GetClipboardText() { return std::nullopt; }
 };
 
 }  // namespace win

@@ -732,4 +732,51 @@ inline HWND const HWND_NOTOPMOST = reinterpret_cast<HWND>(std::intptr_t{-2});
 
 constexpr int GDI_ERROR_INT = -1;
 
+// GDI names used by the drawing code and its callers.
+constexpr UINT SRCERASE = 0x00440328;
+constexpr UINT NOTSRCERASE = 0x001100A6;
+constexpr UINT MERGEPAINT = 0x00BB0226;
+constexpr UINT TA_NOUPDATECP = 0;
+constexpr UINT TA_UPDATECP = 1;
+constexpr UINT COLOR_MENUHILIGHT = 29;
+constexpr UINT COLOR_MENUBAR = 30;
+constexpr UINT DT_EXTERNALLEADING = 0x0200;
+constexpr UINT DT_INTERNAL = 0x1000;
+constexpr UINT DT_EDITCONTROL = 0x2000;
+constexpr UINT DT_PATH_ELLIPSIS = 0x4000;
+constexpr UINT DT_WORD_ELLIPSIS = 0x00040000;
+constexpr UINT DT_HIDEPREFIX = 0x00100000;
+constexpr UINT TECHNOLOGY = 2;
+constexpr UINT PLANES = 14;
+constexpr UINT NUMCOLORS = 24;
+constexpr UINT RASTERCAPS = 38;
+constexpr UINT DT_RASDISPLAY = 1;
+constexpr UINT FW_DONTCARE = 0;
+constexpr UINT FW_THIN = 100;
+constexpr UINT FW_LIGHT = 300;
+constexpr UINT FW_MEDIUM = 500;
+constexpr UINT FW_SEMIBOLD = 600;
+constexpr UINT FW_EXTRABOLD = 800;
+constexpr UINT FW_HEAVY = 900;
+
+// Punctuation keys of a US layout, beyond those above.
+constexpr UINT VK_OEM_3 = 0xC0;
+constexpr UINT VK_OEM_4 = 0xDB;
+constexpr UINT VK_OEM_5 = 0xDC;
+constexpr UINT VK_OEM_6 = 0xDD;
+constexpr UINT VK_OEM_7 = 0xDE;
+constexpr UINT VK_NUMPAD9 = 0x69;
+constexpr UINT VK_SEPARATOR = 0x6C;
+constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
+
+// Colour messages of message boxes, dialogs and scroll bars (the component layer
+// reflects every WM_CTLCOLOR* to the control it concerns).
+constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+constexpr UINT WM_CTLCOLORDLG = 0x0136;
+constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
+
+// Right-to-left reading order for ExtTextOut (drawn left to right here; kept so that
+// the flag travels as callers set it).
+constexpr UINT ETO_RTLREADING = 0x0080;
+
 }  // namespace win

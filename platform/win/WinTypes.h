@@ -244,3 +244,13 @@ struct TRACKMOUSEEVENT {
 };
 
 }  // namespace win
+
+namespace win {
+
+// lParam of WM_STYLECHANGING / WM_STYLECHANGED.
+struct STYLESTRUCT {
+  DWORD styleOld = 0;
+  DWORD styleNew = 0;
+};
+
+}  // namespace win

@@ -1,2 +1,0 @@
-// The component layer: namespace vcl.
-namespace vcl {}

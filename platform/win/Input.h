@@ -1,0 +1,45 @@
+// Raw input as a backend receives it. Each call turns the event into window
+// messages at once, as the real system does when the hardware reports it: the
+// window under the pointer is hit-tested (WM_NCHITTEST is sent now), capture,
+// activation (WM_MOUSEACTIVATE) and double clicks are decided now, and the
+// resulting mouse and key messages join the input queue, time-stamped with the
+// backend's clock.
+//
+// Key messages: WM_KEYDOWN's lParam is 64 bits wide here. Bits 0-31 are the
+// usual repeat count, scan code and flags; bits 32-63 carry the Unicode code
+// point the key typed, when the backend knows it (our own convention). A key
+// that only types text has the virtual key VK_PACKET. TranslateMessage makes
+// WM_CHAR from that code point, or from the key and the Shift/Caps Lock/Ctrl
+// state on a US layout when there is none.
+#pragma once
+
+#include <string_view>
+
+#include "platform/win/WinTypes.h"
+
+namespace win {
+
+enum MouseButton { mbLeft, mbRight, mbMiddle };
+
+// The pointer moved to a screen point.
+void InputPointerMove(POINT screen);
+// A button went down or up at the pointer's position.
+void InputButton(MouseButton button, bool down);
+// The wheel turned; positive is away from the user, WHEEL_DELTA per notch.
+void InputWheel(int delta);
+// A key went down or up. `codePoint` is the character the key typed, 0 if none
+// or unknown.
+void InputKey(UINT vk, bool down, char32_t codePoint = 0);
+// Text typed without keys of its own (an input method): one VK_PACKET key press
+// per code point.
+void InputText(std::string_view utf8);
+
+// The code point carried in bits 32-63 of a WM_KEYDOWN lParam (0 if none).
+inline char32_t KeyCodePoint(LPARAM lParam) {
+  return static_cast<char32_t>(static_cast<unsigned long long>(lParam) >> 32);
+}
+
+// Decodes UTF-8 into code points; invalid bytes become U+FFFD.
+std::u32string DecodeUtf8(std::string_view utf8);
+
+}  // namespace win

@@ -1,0 +1,117 @@
+// What a list box holds, apart from its window: the rows (text and data value),
+// the selection, the caret and anchor rows, and the row heights with fast
+// prefix sums. Pure data, no window system calls, so it is tested on its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win {
+
+// Heights of rows in a Fenwick tree: appending and changing a row cost
+// O(log n), the offset of a row and the row at an offset O(log n). Inserting or
+// removing in the middle rebuilds in O(n), as moving the rows costs anyway.
+class RowHeights {
+ public:
+  void Clear();
+  void Reserve(std::size_t n);
+  void Append(int height);
+  void Insert(std::size_t index, int height);
+  void Erase(std::size_t index);
+  void Set(std::size_t index, int height);
+  int Get(std::size_t index) const { return heights_[index]; }
+  std::size_t Size() const { return heights_.size(); }
+  // Sum of the heights of rows [0, index).
+  long long Prefix(std::size_t index) const;
+  long long Total() const { return Prefix(heights_.size()); }
+  // The row that contains `offset` pixels from the top of row 0; Size() when the
+  // offset lies below the last row, 0 for negative offsets.
+  std::size_t IndexAt(long long offset) const;
+
+ private:
+  void Rebuild();
+  std::vector<int> heights_;
+  std::vector<long long> tree_;  // 1-based; tree_[0] unused
+};
+
+// Comparing texts the way a user expects from "ignoring case": Unicode case
+// folding of NFC text ("Ärger" equals "ärger"), byte-wise ASCII folding for
+// text that is not valid UTF-8.
+std::string FoldCase(std::string_view text);
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
+enum class SelectionMode { kSingle, kMultiple, kExtended };
+
+struct ListItem {
+  std::string text;
+  std::uintptr_t data = 0;
+  bool selected = false;  // multiple-selection lists only
+};
+
+class ListModel {
+ public:
+  explicit ListModel(SelectionMode mode = SelectionMode::kSingle) : mode_(mode) {}
+
+  SelectionMode Mode() const { return mode_; }
+  bool MultiSelect() const { return mode_ != SelectionMode::kSingle; }
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Valid(int index) const { return index >= 0 && index < Count(); }
+  const ListItem& Item(int index) const { return items_[static_cast<std::size_t>(index)]; }
+  void Reserve(std::size_t n) { items_.reserve(n); }
+
+  // Inserts at `index` (-1 or Count() appends); the index used, or -1 when
+  // `index` is out of range. Selection, caret and anchor follow their rows.
+  int Insert(int index, std::string text, std::uintptr_t data = 0);
+  // Where a text goes in a sorted list (ignoring case, after equal texts).
+  int SortedPosition(std::string_view text) const;
+  bool Erase(int index);
+  void Clear();
+  bool SetText(int index, std::string text);
+  bool SetData(int index, std::uintptr_t data);
+
+  // Selection. In a single-selection list one row (or none) is selected.
+  bool IsSelected(int index) const;
+  int SelectedCount() const;
+  int CurSel() const { return curSel_; }
+  // Single selection: selects `index` (-1: none). Multiple: ignored.
+  void SetCurSel(int index);
+  // Multiple selection: sets one row's state.
+  void SetSelected(int index, bool selected);
+  // Multiple selection: sets rows [first, last] (in any order).
+  void SetRange(int first, int last, bool selected);
+  void ClearSelection();
+  std::vector<int> SelectedIndexes(std::size_t max) const;
+
+  // The caret (focus rectangle) and anchor rows; -1 for none.
+  int Caret() const { return caret_; }
+  void SetCaret(int index) { caret_ = Valid(index) ? index : -1; }
+  int Anchor() const { return anchor_; }
+  void SetAnchor(int index) { anchor_ = Valid(index) ? index : -1; }
+
+  // The first row from `after` + 1 on (wrapping; `after` < 0 or past the end:
+  // from row 0) whose text begins with `text` (or, `exact`, equals it), letter
+  // case ignored; -1 if none.
+  int Find(std::string_view text, int after, bool exact) const;
+
+ private:
+  void ShiftOnInsert(int index);
+  void ShiftOnErase(int index);
+
+  SelectionMode mode_;
+  std::vector<ListItem> items_;
+  int curSel_ = -1;
+  int caret_ = -1;
+  int anchor_ = -1;
+  int selCount_ = 0;
+  // Multiple selection: every selected row lies in [selLo_, selHi_], so clearing
+  // touches only that stretch.
+  int selLo_ = 0;
+  int selHi_ = -1;
+};
+
+}  // namespace win

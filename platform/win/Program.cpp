@@ -1,0 +1,66 @@
+#include "platform/win/Program.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/win/Png.h"
+#include "platform/win/QueueInternal.h"
+#include "platform/win/headless/HeadlessBackend.h"
+#ifdef ZELVO_HAVE_SDL
+#include "platform/win/sdl/SdlBackend.h"
+#endif
+
+namespace win {
+
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+ProgramOptions ParseProgramOptions(int argc, char** argv) {
+  ProgramOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i] ? argv[i] : "";
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--screenshot" && i + 1 < argc) {
+      options.screenshot = argv[++i];
+    } else if (arg.rfind("--screenshot=", 0) == 0) {
+      options.screenshot = arg.substr(sizeof("--screenshot=") - 1);
+    } else {
+      options.rest.push_back(arg);
+    }
+  }
+  return options;
+}
+
+std::unique_ptr<System> StartSystem(const ProgramOptions& options) {
+#ifdef ZELVO_HAVE_SDL
+  if (!options.headless && HasDisplay()) {
+    if (auto sdl = SdlBackend::Create(kScreenWidth, kScreenHeight))
+      return std::make_unique<System>(std::move(sdl), kScreenWidth, kScreenHeight);
+  }
+#else
+  (void)HasDisplay;
+#endif
+  (void)options;
+  return std::make_unique<System>(std::make_unique<HeadlessBackend>(), kScreenWidth, kScreenHeight);
+}
+
+bool SaveScreenshotIfAsked(const ProgramOptions& options) {
+  if (options.screenshot.empty()) return false;
+  detail::RunUntilIdle();
+  if (!SavePng(detail::ComposedScreen(), options.screenshot))
+    throw std::runtime_error("cannot write the screenshot " + options.screenshot);
+  return true;
+}
+
+}  // namespace win

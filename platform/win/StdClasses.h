@@ -1,0 +1,12 @@
+// Registration of the window system's standard control classes ("EDIT",
+// "LISTBOX") in the current System.
+#pragma once
+
+namespace win {
+
+// Registers the standard classes that are not registered yet in the current
+// System; calling it again changes nothing. Every new System needs it once
+// before such a control is created.
+void RegisterStandardClasses();
+
+}  // namespace win

@@ -1,0 +1,109 @@
+#include "platform/win/headless/Robot.h"
+
+#include "platform/win/WinConst.h"
+#include "platform/win/headless/HeadlessBackend.h"
+
+namespace win {
+
+namespace {
+
+// The key a character is typed with; VK_PACKET for those without one.
+UINT KeyOfChar(char32_t c) {
+  if (c >= 'a' && c <= 'z') return 'A' + (c - 'a');
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+  switch (c) {
+    case ' ':
+      return VK_SPACE;
+    case '\r':
+    case '\n':
+      return VK_RETURN;
+    case '\t':
+      return VK_TAB;
+    case '\b':
+      return VK_BACK;
+    case 27:
+      return VK_ESCAPE;
+    default:
+      return VK_PACKET;
+  }
+}
+
+}  // namespace
+
+void Robot::MoveTo(int x, int y) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kMove;
+  e.point = POINT{x, y};
+  backend_.Append(std::move(e));
+}
+
+void Robot::Press(MouseButton button) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kButton;
+  e.button = button;
+  e.down = true;
+  backend_.Append(std::move(e));
+}
+
+void Robot::Release(MouseButton button) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kButton;
+  e.button = button;
+  e.down = false;
+  backend_.Append(std::move(e));
+}
+
+void Robot::Click(int x, int y, MouseButton button) {
+  MoveTo(x, y);
+  Press(button);
+  Release(button);
+}
+
+void Robot::DoubleClick(int x, int y) {
+  Click(x, y);
+  Click(x, y);
+}
+
+void Robot::Wheel(int delta) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kWheel;
+  e.delta = delta;
+  backend_.Append(std::move(e));
+}
+
+void Robot::KeyEvent(UINT vk, bool down, char32_t codePoint) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kKey;
+  e.vk = vk;
+  e.down = down;
+  e.codePoint = codePoint;
+  backend_.Append(std::move(e));
+}
+
+void Robot::KeyDown(UINT vk) { KeyEvent(vk, true, 0); }
+void Robot::KeyUp(UINT vk) { KeyEvent(vk, false, 0); }
+
+void Robot::Key(UINT vk) {
+  KeyDown(vk);
+  KeyUp(vk);
+}
+
+void Robot::Type(std::string_view utf8) {
+  for (char32_t c : DecodeUtf8(utf8)) {
+    if (c == '\n') c = '\r';  // Enter types a carriage return
+    UINT vk = KeyOfChar(c);
+    KeyEvent(vk, true, c);
+    KeyEvent(vk, false, c);
+  }
+}
+
+void Robot::Wait(DWORD ms) { backend_.Advance(ms); }
+
+void Robot::Then(std::function<void()> action) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kCall;
+  e.call = std::move(action);
+  backend_.Append(std::move(e));
+}
+
+}  // namespace win

@@ -1,0 +1,278 @@
+#include "platform/win/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/win/Input.h"
+#include "platform/win/System.h"
+#include "platform/win/Win.h"
+
+namespace win {
+
+namespace {
+
+UINT VirtualKey(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (key - SDLK_KP_1);
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_BACKSPACE:
+      return VK_BACK;
+    case SDLK_TAB:
+      return VK_TAB;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    case SDLK_HOME:
+      return VK_HOME;
+    case SDLK_END:
+      return VK_END;
+    case SDLK_PAGEUP:
+      return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+      return VK_NEXT;
+    case SDLK_INSERT:
+      return VK_INSERT;
+    case SDLK_DELETE:
+      return VK_DELETE;
+    case SDLK_LSHIFT:
+      return VK_LSHIFT;
+    case SDLK_RSHIFT:
+      return VK_RSHIFT;
+    case SDLK_LCTRL:
+      return VK_LCONTROL;
+    case SDLK_RCTRL:
+      return VK_RCONTROL;
+    case SDLK_LALT:
+      return VK_LMENU;
+    case SDLK_RALT:
+      return VK_RMENU;
+    case SDLK_CAPSLOCK:
+      return VK_CAPITAL;
+    case SDLK_SEMICOLON:
+      return VK_OEM_1;
+    case SDLK_EQUALS:
+      return VK_OEM_PLUS;
+    case SDLK_COMMA:
+      return VK_OEM_COMMA;
+    case SDLK_MINUS:
+      return VK_OEM_MINUS;
+    case SDLK_PERIOD:
+      return VK_OEM_PERIOD;
+    case SDLK_SLASH:
+      return VK_OEM_2;
+    case SDLK_BACKQUOTE:
+      return VK_OEM_3;
+    case SDLK_LEFTBRACKET:
+      return VK_OEM_4;
+    case SDLK_BACKSLASH:
+      return VK_OEM_5;
+    case SDLK_RIGHTBRACKET:
+      return VK_OEM_6;
+    case SDLK_QUOTE:
+      return VK_OEM_7;
+    case SDLK_KP_0:
+      return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY:
+      return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+      return VK_ADD;
+    case SDLK_KP_MINUS:
+      return VK_SUBTRACT;
+    case SDLK_KP_PERIOD:
+      return VK_DECIMAL;
+    case SDLK_KP_DIVIDE:
+      return VK_DIVIDE;
+    default:
+      return 0;
+  }
+}
+
+bool ToButton(Uint8 sdlButton, MouseButton* out) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      *out = mbLeft;
+      return true;
+    case SDL_BUTTON_RIGHT:
+      *out = mbRight;
+      return true;
+    case SDL_BUTTON_MIDDLE:
+      *out = mbMiddle;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(int width, int height) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return nullptr;
+  std::unique_ptr<SdlBackend> b(new SdlBackend);
+  b->window_ = SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, SDL_WINDOW_RESIZABLE);
+  if (!b->window_) return nullptr;
+  b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
+  if (!b->renderer_) return nullptr;
+  b->start_ = SDL_GetTicks();
+  SDL_StartTextInput();
+  return b;
+}
+
+SdlBackend::~SdlBackend() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+DWORD SdlBackend::Now() { return static_cast<DWORD>(SDL_GetTicks() - start_); }
+
+void SdlBackend::WaitForWork(std::optional<DWORD> wakeAt, bool) {
+  int timeout = -1;
+  if (wakeAt) timeout = std::max(0, static_cast<int>(static_cast<std::int32_t>(*wakeAt - Now())));
+  SDL_Event event;
+  int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+  if (got) Handle(event);
+  Poll();
+}
+
+void SdlBackend::Poll() {
+  if (handling_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+}
+
+void SdlBackend::Handle(SDL_Event& event) {
+  struct Guard {
+    bool& flag;
+    bool old;
+    explicit Guard(bool& f) : flag(f), old(f) { flag = true; }
+    ~Guard() { flag = old; }
+  } guard(handling_);
+  switch (event.type) {
+    case SDL_QUIT:
+      PostQuitMessage(0);
+      break;
+    case SDL_MOUSEMOTION:
+      InputPointerMove(POINT{event.motion.x, event.motion.y});
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      MouseButton button;
+      if (!ToButton(event.button.button, &button)) break;
+      POINT at{event.button.x, event.button.y};
+      POINT now;
+      GetCursorPos(&now);
+      if (!(now == at)) InputPointerMove(at);
+      InputButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      if (notches) InputWheel(notches * static_cast<int>(WHEEL_DELTA));
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(event);
+      break;
+    case SDL_TEXTINPUT:
+      InputText(event.text.text);  // text without a key of its own (an input method)
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (System* system = System::Current())
+          system->ResizeScreen(event.window.data1, event.window.data2);
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        Redraw();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// A key that types a character is followed at once by its SDL_TEXTINPUT; the
+// text rides on the key press, so each character is typed exactly once, with
+// the layout the user really has.
+void SdlBackend::HandleKey(SDL_Event& event) {
+  UINT vk = VirtualKey(event.key.keysym.sym);
+  bool down = event.type == SDL_KEYDOWN;
+  std::u32string text;
+  if (down) {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT) {
+      SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+      text = DecodeUtf8(next.text.text);
+    }
+  }
+  if (!vk && !text.empty()) vk = VK_PACKET;
+  if (!vk) return;
+  InputKey(vk, down, text.empty() ? 0 : text[0]);
+  if (text.size() > 1) {
+    for (size_t i = 1; i < text.size(); ++i) {
+      InputKey(VK_PACKET, true, text[i]);
+      InputKey(VK_PACKET, false, text[i]);
+    }
+  }
+}
+
+void SdlBackend::Present(const Surface& screen, const RECT& dirty) {
+  if (!texture_ || textureWidth_ != screen.Width() || textureHeight_ != screen.Height()) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    // COLORREF 0x00BBGGRR is XBGR8888 read as a 32-bit value.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                 screen.Width(), screen.Height());
+    textureWidth_ = screen.Width();
+    textureHeight_ = screen.Height();
+    if (!texture_) return;
+    SDL_UpdateTexture(texture_, nullptr, screen.Data(), screen.Width() * 4);
+  } else {
+    RECT r{std::max<LONG>(dirty.left, 0), std::max<LONG>(dirty.top, 0),
+           std::min<LONG>(dirty.right, screen.Width()),
+           std::min<LONG>(dirty.bottom, screen.Height())};
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    SDL_UpdateTexture(texture_, &area, screen.Row(r.top) + r.left, screen.Width() * 4);
+  }
+  Redraw();
+}
+
+void SdlBackend::Redraw() {
+  if (!texture_) return;
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::SetClipboardText(const std::string& text) {
+  return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::optional<std::string> SdlBackend::GetClipboardText() {
+  char* text = SDL_GetClipboardText();
+  if (!text) return std::nullopt;
+  std::string out = text;
+  SDL_free(text);
+  return out;
+}
+
+}  // namespace win

@@ -1,0 +1,281 @@
+// The EDIT window class driven as a user drives it: typing, selecting with the
+// mouse and keys, the clipboard, notifications, the formatting rectangle and
+// painting.
+#include <gtest/gtest.h>
+
+#include "tests/ControlTestHost.h"
+
+namespace win {
+namespace {
+
+using ctltest::Host;
+
+std::string Text(HWND h) { return GetWindowTextString(h); }
+
+std::pair<DWORD, DWORD> Sel(HWND h) {
+  DWORD start = 99, end = 99;
+  const LRESULT packed = SendMessage(h, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                                     reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(packed)), start);
+  EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(packed)), end);
+  return {start, end};
+}
+
+class EditTest : public ::testing::Test {
+ protected:
+  HWND MakeEdit(DWORD style = 0, const char* text = "") {
+    return host.Create("EDIT", WS_BORDER | style, RECT{10, 10, 210, 34}, 7, text);
+  }
+  Host host;
+  Robot& robot = host.session.GetRobot();
+};
+
+TEST_F(EditTest, TypingReplacesTheSelectionAndNotifiesTheParent) {
+  HWND e = MakeEdit();
+  host.Click(e, 5, 5);
+  EXPECT_EQ(GetFocus(), e);
+  robot.Type("hello world");
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(e), "hello world");
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{11, 11}));
+
+  // Shift+Home selects back to the start; typing replaces the selection.
+  robot.KeyDown(VK_SHIFT);
+  robot.Key(VK_HOME);
+  robot.KeyUp(VK_SHIFT);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{0, 11}));
+  host.commands.clear();
+  robot.Type("X");
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(e), "X");
+  // One EN_UPDATE before one EN_CHANGE, with the edit's id and handle.
+  EXPECT_EQ(host.Codes(e), (std::vector<UINT>{EN_UPDATE, EN_CHANGE}));
+  EXPECT_EQ(host.commands.back().id, 7);
+  EXPECT_EQ(SendMessage(e, EM_GETMODIFY, 0, 0), TRUE);
+}
+
+TEST_F(EditTest, KeysMoveByWholeCharactersAndWords) {
+  HWND e = MakeEdit(0, "ab \xC3\xA4\xC3\xB6 cd");  // "ab äö cd", 10 bytes
+  host.Click(e, 150, 5);                          // right of the text: the end
+  EXPECT_EQ(Sel(e).first, 10u);
+  struct Step {
+    UINT vk;
+    bool ctrl, shift;
+    DWORD start, end;
+  } steps[] = {
+      {VK_LEFT, true, false, 8, 8},   // to "cd"
+      {VK_LEFT, false, false, 7, 7},  //
+      {VK_LEFT, false, false, 5, 5},  // over "ö" (two bytes)
+      {VK_LEFT, false, true, 3, 5},   // Shift extends over "ä"
+      {VK_RIGHT, false, false, 5, 5}, // collapses to the selection's end
+      {VK_RIGHT, true, true, 5, 8},   // Ctrl+Shift+Right: to the next word
+      {VK_HOME, false, false, 0, 0},
+      {VK_END, false, true, 0, 10},
+  };
+  for (const Step& s : steps) {
+    if (s.ctrl) robot.KeyDown(VK_CONTROL);
+    if (s.shift) robot.KeyDown(VK_SHIFT);
+    robot.Key(s.vk);
+    if (s.shift) robot.KeyUp(VK_SHIFT);
+    if (s.ctrl) robot.KeyUp(VK_CONTROL);
+    host.session.RunUntilIdle();
+    EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{s.start, s.end})) << "key " << s.vk;
+  }
+  robot.Key(VK_BACK);  // deletes the whole selection
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(e), "");
+}
+
+TEST_F(EditTest, MouseDragAndDoubleClickSelect) {
+  HWND e = MakeEdit(0, "alpha beta gamma");
+  host.Click(e, 2, 5);
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{0, 0}));
+  // The x of "beta"'s end, from the edit itself.
+  const LRESULT at = SendMessage(e, EM_POSFROMCHAR, 10, 0);
+  const int betaEnd = GET_X_LPARAM(at);
+  const POINT from = Host::Screen(e, 2, 5), to = Host::Screen(e, betaEnd, 5);
+  robot.Wait(1000);  // not a double click
+  robot.MoveTo(from.x, from.y);
+  robot.Press();
+  robot.MoveTo(to.x, to.y);
+  robot.Then([&] { EXPECT_EQ(GetCapture(), e); });
+  robot.Release();
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{0, 10}));
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  const LRESULT gamma = SendMessage(e, EM_POSFROMCHAR, 13, 0);
+  const POINT mid = Host::Screen(e, GET_X_LPARAM(gamma), 5);
+  robot.DoubleClick(mid.x, mid.y);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{11, 16}));
+
+  // Shift+click extends from the anchor.
+  robot.Key(VK_HOME);
+  robot.KeyDown(VK_SHIFT);
+  robot.Click(mid.x, mid.y);
+  robot.KeyUp(VK_SHIFT);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{0, 13}));
+}
+
+TEST_F(EditTest, PasteIsCutAtTheLimitButSetTextIsNot) {
+  HWND e = MakeEdit();
+  SendMessage(e, EM_LIMITTEXT, 5, 0);
+  EXPECT_EQ(SendMessage(e, EM_GETLIMITTEXT, 0, 0), 5);
+  SetClipboardText("abcdefgh");
+  host.Click(e, 5, 5);
+  robot.KeyDown(VK_CONTROL);
+  robot.Key('V');
+  robot.KeyUp(VK_CONTROL);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(e), "abcde");
+  const std::vector<UINT> codes = host.Codes(e);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), EN_MAXTEXT), 1);
+  robot.Type("z");
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(e), "abcde");
+
+  SetWindowText(e, "much longer than five");
+  EXPECT_EQ(Text(e), "much longer than five");
+  EXPECT_EQ(GetWindowTextLength(e), 21);
+  EXPECT_EQ(SendMessage(e, EM_GETMODIFY, 0, 0), FALSE);
+
+  // Cut and copy go through the clipboard.
+  SendMessage(e, EM_SETSEL, 0, 4);
+  SendMessage(e, WM_CUT, 0, 0);
+  EXPECT_EQ(GetClipboardText(), "much");
+  EXPECT_EQ(Text(e), " longer than five");
+  SendMessage(e, EM_SETSEL, 1, 7);
+  SendMessage(e, WM_COPY, 0, 0);
+  EXPECT_EQ(GetClipboardText(), "longer");
+}
+
+TEST_F(EditTest, SetSelRulesAndReplaceSel) {
+  HWND e = MakeEdit(0, "0123456789");
+  SendMessage(e, EM_SETSEL, 0, -1);
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{0, 10}));
+  SendMessage(e, EM_SETSEL, 7, 3);
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{3, 7}));
+  SendMessage(e, EM_SETSEL, static_cast<WPARAM>(-1), 0);  // deselect, caret stays at 3
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{3, 3}));
+  SendMessage(e, EM_SETSEL, 2, 4);
+  host.commands.clear();
+  SendMessage(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("ab"));
+  EXPECT_EQ(Text(e), "01ab456789");
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{4, 4}));
+  EXPECT_EQ(host.Codes(e), (std::vector<UINT>{EN_UPDATE, EN_CHANGE}));
+}
+
+TEST_F(EditTest, FormattingRectangleRoundTripAndRepaintRules) {
+  HWND e = MakeEdit(ES_MULTILINE);
+  RECT client;
+  GetClientRect(e, &client);
+  RECT r;
+  SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  // The default: the client area with a small margin left and right.
+  EXPECT_EQ(r.top, client.top);
+  EXPECT_EQ(r.bottom, client.bottom);
+  EXPECT_GT(r.left, client.left);
+  EXPECT_LT(r.right, client.right);
+  const RECT defaults = r;
+  const int rightMargin = client.right - r.right;
+
+  host.session.RunUntilIdle();
+  RECT set{3, 0, client.right, client.bottom + 1};
+  SendMessage(e, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&set));
+  SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r, set);
+  RECT update;
+  EXPECT_FALSE(GetUpdateRect(e, &update, FALSE));  // no repaint
+
+  set.left = 5;
+  SendMessage(e, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&set));
+  SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r, set);
+  EXPECT_TRUE(GetUpdateRect(e, &update, FALSE));  // repaints
+
+  // A new size resets the rectangle to the default.
+  SetWindowPos(e, nullptr, 0, 0, 150, 40, SWP_NOMOVE | SWP_NOZORDER);
+  SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  GetClientRect(e, &client);
+  EXPECT_EQ(r, (RECT{defaults.left, 0, client.right - rightMargin, client.bottom}));
+
+  // A single-line edit reports its rectangle but keeps it.
+  HWND single = host.Create("EDIT", 0, RECT{10, 50, 110, 70}, 8);
+  RECT before, after;
+  SendMessage(single, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&before));
+  EXPECT_FALSE(IsRectEmpty(&before));
+  SendMessage(single, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&set));
+  SendMessage(single, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&after));
+  EXPECT_EQ(before, after);
+}
+
+TEST_F(EditTest, EnterInsertsALineBreakOnlyWithWantReturn) {
+  HWND plain = MakeEdit(ES_MULTILINE);
+  HWND wants = host.Create("EDIT", ES_MULTILINE | ES_WANTRETURN, RECT{10, 50, 210, 100}, 8);
+  for (HWND e : {plain, wants}) {
+    SetFocus(e);
+    robot.Type("a");
+    robot.Key(VK_RETURN);
+    robot.Type("b");
+    host.session.RunUntilIdle();
+  }
+  EXPECT_EQ(Text(plain), "ab");
+  EXPECT_EQ(Text(wants), "a\r\nb");
+  EXPECT_EQ(SendMessage(wants, EM_GETLINECOUNT, 0, 0), 2);
+  robot.Key(VK_LEFT);
+  robot.Key(VK_LEFT);  // over the whole line break
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Sel(wants), (std::pair<DWORD, DWORD>{1, 1}));
+}
+
+TEST_F(EditTest, ReadOnlyRefusesTypingAndFocusNotifies) {
+  HWND e = MakeEdit(ES_READONLY, "fixed");
+  host.Click(e, 5, 5);
+  robot.Type("zz");
+  robot.Key(VK_BACK);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(e), "fixed");
+  EXPECT_EQ(host.Codes(e).front(), EN_SETFOCUS);
+  SendMessage(e, EM_SETREADONLY, FALSE, 0);
+  robot.Type("!");
+  host.session.RunUntilIdle();
+  EXPECT_NE(Text(e).find('!'), std::string::npos);
+  SetFocus(host.Frame());
+  EXPECT_EQ(host.Codes(e).back(), EN_KILLFOCUS);
+}
+
+TEST_F(EditTest, SelectionIsHighlightedWhileFocused) {
+  HWND e = MakeEdit(0, "selected text");
+  host.Click(e, 5, 5);
+  SendMessage(e, EM_SETSEL, 0, 8);
+  host.session.RunUntilIdle();
+  const POINT inside = Host::Screen(e, GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, 4, 0)), 2);
+  const POINT after = Host::Screen(e, GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, 11, 0)), 2);
+  EXPECT_EQ(host.session.Pixel(inside.x, inside.y), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(host.session.Pixel(after.x, after.y), GetSysColor(COLOR_WINDOW));
+  host.session.SavePng("/tmp/controls-edit.png");
+
+  SetFocus(host.Frame());
+  host.session.RunUntilIdle();
+  EXPECT_EQ(host.session.Pixel(inside.x, inside.y), GetSysColor(COLOR_WINDOW));
+}
+
+TEST_F(EditTest, MalformedTextIsShownAndEditedWithoutHarm) {
+  HWND e = MakeEdit(0, "ok\xFF\xC3(\xE2\x82");
+  host.session.RunUntilIdle();
+  SetFocus(e);
+  SendMessage(e, EM_SETSEL, 4, 4);
+  robot.Key(VK_BACK);
+  robot.Key(VK_END);
+  robot.Key(VK_BACK);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(e), "ok\xFF(\xE2");
+  const LRESULT far = SendMessage(e, EM_CHARFROMPOS, 0, MAKELPARAM(190, 5));
+  EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(far)), 5);
+}
+
+}  // namespace
+}  // namespace win
