@@ -43,8 +43,8 @@ void LoadAndPaint(benchmark::State& state, DWORD listStyle) {
     wc.lpfnWndProc = &FrameProc;
     wc.lpszClassName = "BenchFrame";
     RegisterClassEx(&wc);
-    HWND frame = CreateWindowEx(0, "BenchFrame", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400,
-                                nullptr, nullptr, nullptr, nullptr);
+    HWND frame = CreateWindowEx(0, "BenchFrame", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr,
+                                nullptr, nullptr, nullptr);
     HWND lb = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | listStyle, 10,
                              10, 200, 300, frame, nullptr, nullptr, nullptr);
     session->RunUntilIdle();
@@ -61,15 +61,13 @@ void LoadAndPaint(benchmark::State& state, DWORD listStyle) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["ns_per_item"] = benchmark::Counter(
-      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
+  state.counters["ns_per_item"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
 void BM_ListBoxStandard(benchmark::State& state) { LoadAndPaint(state, 0); }
-void BM_ListBoxVariableRows(benchmark::State& state) {
-  LoadAndPaint(state, LBS_OWNERDRAWVARIABLE);
-}
+void BM_ListBoxVariableRows(benchmark::State& state) { LoadAndPaint(state, LBS_OWNERDRAWVARIABLE); }
 
 BENCHMARK(BM_ListBoxStandard)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBoxVariableRows)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);

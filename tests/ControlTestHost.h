@@ -42,10 +42,10 @@ class Host {
 
   HWND Create(const char* cls, DWORD style, RECT r, int id = 7, const char* text = "",
               DWORD exStyle = 0) {
-    HWND h = CreateWindowEx(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
-                            r.right - r.left, r.bottom - r.top, frame_,
-                            reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr,
-                            nullptr);
+    HWND h =
+        CreateWindowEx(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+                       r.right - r.left, r.bottom - r.top, frame_,
+                       reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
     session.RunUntilIdle();
     return h;
   }
@@ -100,8 +100,8 @@ class Host {
           auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
           h->draws.push_back(*dis);
           // Selected rows red, others green, overdrawn past the row to show the clip.
-          HBRUSH b = CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(255, 0, 0)
-                                                                       : RGB(0, 255, 0));
+          HBRUSH b =
+              CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(255, 0, 0) : RGB(0, 255, 0));
           RECT big{dis->rcItem.left - 50, dis->rcItem.top - 50, dis->rcItem.right + 50,
                    dis->rcItem.bottom + 50};
           FillRect(dis->hDC, &big, b);

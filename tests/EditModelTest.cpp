@@ -109,7 +109,9 @@ TEST(EditModel, SingleLineKeepsTextBeforeALineBreak) {
 
 TEST(EditModel, DeletingRemovesWholeCharacters) {
   EditModel m;
-  m.SetText("a\xF0\x9F\x98\x80" "b");
+  m.SetText(
+      "a\xF0\x9F\x98\x80"
+      "b");
   m.MoveTo(5, false);
   EXPECT_TRUE(m.DeleteBackward());
   EXPECT_EQ(m.Text(), "ab");
@@ -126,8 +128,7 @@ TEST(EditModel, WordMovesAndWordUnderThePointer) {
   m.SetText("Hello, big  w\xC3\xB6rld");  // "wörld" is bytes 12-17
   struct Case {
     std::size_t from, left, right;
-  } cases[] = {{0, 0, 5},  {3, 0, 5},   {5, 0, 7},  {7, 5, 12},
-               {9, 7, 12}, {12, 7, 18}, {18, 12, 18}};
+  } cases[] = {{0, 0, 5}, {3, 0, 5}, {5, 0, 7}, {7, 5, 12}, {9, 7, 12}, {12, 7, 18}, {18, 12, 18}};
   for (const Case& c : cases) {
     EXPECT_EQ(m.WordLeft(c.from), c.left) << c.from;
     EXPECT_EQ(m.WordRight(c.from), c.right) << c.from;

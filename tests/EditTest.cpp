@@ -14,8 +14,8 @@ std::string Text(HWND h) { return GetWindowTextString(h); }
 
 std::pair<DWORD, DWORD> Sel(HWND h) {
   DWORD start = 99, end = 99;
-  const LRESULT packed = SendMessage(h, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                                     reinterpret_cast<LPARAM>(&end));
+  const LRESULT packed =
+      SendMessage(h, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(packed)), start);
   EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(packed)), end);
   return {start, end};
@@ -57,21 +57,20 @@ TEST_F(EditTest, TypingReplacesTheSelectionAndNotifiesTheParent) {
 
 TEST_F(EditTest, KeysMoveByWholeCharactersAndWords) {
   HWND e = MakeEdit(0, "ab \xC3\xA4\xC3\xB6 cd");  // "ab äö cd", 10 bytes
-  host.Click(e, 150, 5);                          // right of the text: the end
+  host.Click(e, 150, 5);                           // right of the text: the end
   EXPECT_EQ(Sel(e).first, 10u);
   struct Step {
     UINT vk;
     bool ctrl, shift;
     DWORD start, end;
   } steps[] = {
-      {VK_LEFT, true, false, 8, 8},   // to "cd"
-      {VK_LEFT, false, false, 7, 7},  //
-      {VK_LEFT, false, false, 5, 5},  // over "ö" (two bytes)
-      {VK_LEFT, false, true, 3, 5},   // Shift extends over "ä"
-      {VK_RIGHT, false, false, 5, 5}, // collapses to the selection's end
-      {VK_RIGHT, true, true, 5, 8},   // Ctrl+Shift+Right: to the next word
-      {VK_HOME, false, false, 0, 0},
-      {VK_END, false, true, 0, 10},
+      {VK_LEFT, true, false, 8, 8},    // to "cd"
+      {VK_LEFT, false, false, 7, 7},   //
+      {VK_LEFT, false, false, 5, 5},   // over "ö" (two bytes)
+      {VK_LEFT, false, true, 3, 5},    // Shift extends over "ä"
+      {VK_RIGHT, false, false, 5, 5},  // collapses to the selection's end
+      {VK_RIGHT, true, true, 5, 8},    // Ctrl+Shift+Right: to the next word
+      {VK_HOME, false, false, 0, 0},  {VK_END, false, true, 0, 10},
   };
   for (const Step& s : steps) {
     if (s.ctrl) robot.KeyDown(VK_CONTROL);
@@ -150,6 +149,15 @@ TEST_F(EditTest, PasteIsCutAtTheLimitButSetTextIsNot) {
   SendMessage(e, EM_SETSEL, 1, 7);
   SendMessage(e, WM_COPY, 0, 0);
   EXPECT_EQ(GetClipboardText(), "longer");
+
+  // Ctrl+V pastes once, although the key also makes a control character.
+  SendMessage(e, EM_LIMITTEXT, 0, 0);
+  SetWindowText(e, "");
+  robot.KeyDown(VK_CONTROL);
+  robot.Key('V');
+  robot.KeyUp(VK_CONTROL);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(e), "longer");
 }
 
 TEST_F(EditTest, SetSelRulesAndReplaceSel) {
@@ -275,6 +283,38 @@ TEST_F(EditTest, MalformedTextIsShownAndEditedWithoutHarm) {
   EXPECT_EQ(Text(e), "ok\xFF(\xE2");
   const LRESULT far = SendMessage(e, EM_CHARFROMPOS, 0, MAKELPARAM(190, 5));
   EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(far)), 5);
+}
+
+TEST_F(EditTest, LongTextScrollsSoTheCaretStaysVisible) {
+  HWND e = host.Create("EDIT", WS_BORDER, RECT{10, 10, 70, 30});  // narrow
+  SetFocus(e);
+  robot.Type("the quick brown fox jumps over the lazy dog");
+  host.session.RunUntilIdle();
+  RECT f;
+  SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&f));
+  POINT caret;
+  GetCaretPos(&caret);
+  EXPECT_GE(caret.x, f.left);
+  EXPECT_LT(caret.x, f.right);
+  // The first character has scrolled out on the left.
+  EXPECT_LT(GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, 0, 0)), f.left);
+  robot.Key(VK_HOME);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, 0, 0)), f.left);
+  GetCaretPos(&caret);
+  EXPECT_EQ(caret.x, f.left);
+}
+
+TEST_F(EditTest, DisabledFieldTakesTheStaticColours) {
+  HWND e = MakeEdit(0, "grey");
+  EnableWindow(e, FALSE);
+  host.session.RunUntilIdle();
+  // The frame's default answer to WM_CTLCOLORSTATIC is the button-face brush.
+  const POINT p = Host::Screen(e, 150, 10);
+  EXPECT_EQ(host.session.Pixel(p.x, p.y), GetSysColor(COLOR_BTNFACE));
+  EnableWindow(e, TRUE);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(host.session.Pixel(p.x, p.y), GetSysColor(COLOR_WINDOW));
 }
 
 }  // namespace

@@ -48,24 +48,26 @@ TEST(FoldCase, IgnoresCaseAcrossScriptsButNotOtherDifferences) {
     bool equal;
   } cases[] = {
       {"apple", "Apple", true},
-      {"\xC3\x84rger", "\xC3\xA4rger", true},          // Ärger / ärger
-      {"A\xCC\x88rger", "\xC3\xA4rger", true},         // decomposed Ä
+      {"\xC3\x84rger", "\xC3\xA4rger", true},                          // Ärger / ärger
+      {"A\xCC\x88rger", "\xC3\xA4rger", true},                         // decomposed Ä
       {"\xCE\xA3\xCE\xB9\xCE\xB3", "\xCF\x83\xCE\xB9\xCE\xB3", true},  // Greek Σ / σ
-      {"stra\xC3\x9F" "e", "STRASSE", true},            // ß folds to ss
+      {"stra\xC3\x9F"
+       "e",
+       "STRASSE", true},  // ß folds to ss
       {"apple", "apples", false},
       {"\xC3\xA4rger", "arger", false},  // accents count
       {"bad\xFF", "BAD\xFF", true},      // malformed: ASCII letters still fold
       {"bad\xFF", "bad\xFE", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(EqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+  for (const Case& c : cases)
+    EXPECT_EQ(EqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
   EXPECT_TRUE(StartsWithIgnoringCase("\xC3\x84pfel", "\xC3\xA4p"));
   EXPECT_FALSE(StartsWithIgnoringCase("Ap", "apple"));
 }
 
 ListModel Fruits(SelectionMode mode = SelectionMode::kSingle) {
   ListModel m(mode);
-  for (const char* s : {"Apple", "apricot", "Banana", "apple pie", "\xC3\x84rger"})
-    m.Insert(-1, s);
+  for (const char* s : {"Apple", "apricot", "Banana", "apple pie", "\xC3\x84rger"}) m.Insert(-1, s);
   return m;
 }
 
@@ -77,10 +79,10 @@ TEST(ListModel, FindExactAndPrefixStartAfterTheGivenRowAndWrap) {
     bool exact;
     int expected;
   } cases[] = {
-      {"apple", -1, true, 0},   {"APPLE", 0, true, 0},  // wraps around to itself
-      {"apple", -1, false, 0},  {"apple", 0, false, 3},  {"ap", 1, false, 3},
-      {"ap", 3, false, 0},      {"banan", -1, true, -1},  // no prefix matches when exact
-      {"\xC3\xA4rger", -1, true, 4},  {"x", -1, false, -1}, {"apple", 99, true, 0},
+      {"apple", -1, true, 0},        {"APPLE", 0, true, 0},  // wraps around to itself
+      {"apple", -1, false, 0},       {"apple", 0, false, 3},  {"ap", 1, false, 3},
+      {"ap", 3, false, 0},           {"banan", -1, true, -1},  // no prefix matches when exact
+      {"\xC3\xA4rger", -1, true, 4}, {"x", -1, false, -1},    {"apple", 99, true, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(m.Find(c.text, c.after, c.exact), c.expected)

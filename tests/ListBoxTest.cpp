@@ -19,7 +19,8 @@ LRESULT Add(HWND lb, const char* text) {
 std::vector<int> Selected(HWND lb) {
   const int n = static_cast<int>(SendMessage(lb, LB_GETSELCOUNT, 0, 0));
   std::vector<int> rows(static_cast<std::size_t>(std::max(n, 0)));
-  if (n > 0) SendMessage(lb, LB_GETSELITEMS, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(rows.data()));
+  if (n > 0)
+    SendMessage(lb, LB_GETSELITEMS, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(rows.data()));
   return rows;
 }
 
@@ -27,7 +28,8 @@ class ListBoxTest : public ::testing::Test {
  protected:
   // A list of `count` rows "Row 0".. with LBS_NOINTEGRALHEIGHT, `visible` rows high.
   HWND MakeList(DWORD style, int count, int visible = 5, int itemHeight = 16) {
-    HWND lb = host.Create("LISTBOX", style | LBS_NOINTEGRALHEIGHT, RECT{10, 10, 170, 10 + visible * itemHeight});
+    HWND lb = host.Create("LISTBOX", style | LBS_NOINTEGRALHEIGHT,
+                          RECT{10, 10, 170, 10 + visible * itemHeight});
     if (!(style & LBS_OWNERDRAWVARIABLE)) SendMessage(lb, LB_SETITEMHEIGHT, 0, itemHeight);
     for (int i = 0; i < count; ++i) Add(lb, ("Row " + std::to_string(i)).c_str());
     host.session.RunUntilIdle();
@@ -68,10 +70,13 @@ TEST_F(ListBoxTest, ExactSearchIgnoresCaseIncludingUnicodeButNotPrefixes) {
       {LB_FINDSTRING, -1, "cherry", LB_ERR},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SendMessage(lb, c.msg, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)),
-              c.expected)
+    EXPECT_EQ(
+        SendMessage(lb, c.msg, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)),
+        c.expected)
         << c.text << " from " << c.start;
-  EXPECT_EQ(SendMessage(lb, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ban")), 1);
+  EXPECT_EQ(
+      SendMessage(lb, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ban")),
+      1);
   EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 1);
 }
 
@@ -89,7 +94,7 @@ TEST_F(ListBoxTest, ExtendedSelectionPlainCtrlAndShiftClicks) {
   EXPECT_EQ(Selected(lb), (std::vector<int>{2, 3, 4, 5}));
   EXPECT_EQ(SendMessage(lb, LB_GETCARETINDEX, 0, 0), 5);
   EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 5);  // the caret, in a multiple-selection list
-  ClickRow(lb, 6);  // a plain click starts over
+  ClickRow(lb, 6);                                    // a plain click starts over
   EXPECT_EQ(Selected(lb), (std::vector<int>{6}));
   // Every click changed the selection and said so.
   const std::vector<UINT> codes = host.Codes(lb);
@@ -139,10 +144,9 @@ TEST_F(ListBoxTest, RowsUnderAPointIncludingOutsideTheClientArea) {
     int x, y;
     int row, outside;
   } cases[] = {
-      {5, 0, 3, 0},      {5, 15, 3, 0},  {5, 16, 4, 0},
-      {5, 63, 6, 0},     {5, 64, 7, 1},  // below the client area: the nearest row
-      {5, -5, 3, 1},     {-3, 20, 4, 1},
-      {client.right, 20, 4, 1},
+      {5, 0, 3, 0},  {5, 15, 3, 0},  {5, 16, 4, 0},
+      {5, 63, 6, 0}, {5, 64, 7, 1},  // below the client area: the nearest row
+      {5, -5, 3, 1}, {-3, 20, 4, 1}, {client.right, 20, 4, 1},
   };
   for (const Case& c : cases) {
     const LRESULT r = SendMessage(lb, LB_ITEMFROMPOINT, 0, MAKELPARAM(c.x, c.y));
@@ -157,13 +161,16 @@ TEST_F(ListBoxTest, RowsUnderAPointIncludingOutsideTheClientArea) {
 }
 
 TEST_F(ListBoxTest, ItemRectanglesWithVariableHeights) {
-  host.measure = [](UINT index) { return 10 + static_cast<int>(index % 3) * 5; };  // 10, 15, 20, ...
+  host.measure = [](UINT index) {
+    return 10 + static_cast<int>(index % 3) * 5;
+  };  // 10, 15, 20, ...
   HWND lb = MakeList(LBS_OWNERDRAWVARIABLE | WS_VSCROLL, 9, 3);
   // Every row was measured once as it was added.
   EXPECT_EQ(host.measured, (std::vector<UINT>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
   auto rect = [&](int i) {
     RECT r;
-    EXPECT_EQ(SendMessage(lb, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)), LB_OKAY);
+    EXPECT_EQ(SendMessage(lb, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)),
+              LB_OKAY);
     return std::pair<int, int>{r.top, r.bottom};
   };
   EXPECT_EQ(rect(0), (std::pair<int, int>{0, 10}));
@@ -175,7 +182,9 @@ TEST_F(ListBoxTest, ItemRectanglesWithVariableHeights) {
   EXPECT_EQ(rect(3), (std::pair<int, int>{-10, 0}));  // above the top row
   EXPECT_EQ(rect(2), (std::pair<int, int>{-30, -10}));
   // A row under a point follows the same heights.
-  EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(SendMessage(lb, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 16)))), 5);
+  EXPECT_EQ(
+      LOWORD(static_cast<std::uintptr_t>(SendMessage(lb, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 16)))),
+      5);
   SendMessage(lb, LB_SETITEMHEIGHT, 4, 30);
   EXPECT_EQ(rect(5), (std::pair<int, int>{30, 50}));
   EXPECT_EQ(rect(3), (std::pair<int, int>{-10, 0}));
@@ -289,7 +298,9 @@ TEST_F(ListBoxTest, BadIndexesAnswerLbErr) {
   EXPECT_EQ(SendMessage(single, LB_GETITEMDATA, 1, 0), 4242);
   EXPECT_EQ(SendMessage(single, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(&text)), 5);
   EXPECT_EQ(text, "Row 1");
-  EXPECT_EQ(SendMessage(single, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("bad\xFF")), 3);
+  EXPECT_EQ(SendMessage(single, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>("bad\xFF")),
+            3);
   host.session.RunUntilIdle();  // painted without harm
 }
 
@@ -385,6 +396,32 @@ TEST_F(ListBoxTest, HeightIsCutToWholeRowsUnlessNoIntegralHeight) {
                           RECT{10, 100, 170, 170});
   GetClientRect(free, &c);
   EXPECT_EQ(c.bottom, 68);
+}
+
+TEST_F(ListBoxTest, DraggingBelowTheListScrollsAndTheSelectionFollows) {
+  HWND lb = MakeList(WS_VSCROLL | LBS_NOTIFY, 30, 5);
+  RECT r;
+  SendMessage(lb, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+  const POINT row = Host::Screen(lb, 20, r.top + 2);
+  const POINT below = Host::Screen(lb, 20, 5 * 16 + 30);
+  robot.MoveTo(row.x, row.y);
+  robot.Press();
+  robot.MoveTo(below.x, below.y);
+  robot.Wait(1000);
+  robot.Then([&] {
+    const int top = static_cast<int>(SendMessage(lb, LB_GETTOPINDEX, 0, 0));
+    EXPECT_GT(top, 3);
+    // The selection is the last visible row as the list scrolls.
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), top + 4);
+  });
+  LRESULT topAtRelease = -1;
+  robot.Release();
+  robot.Then([&] { topAtRelease = SendMessage(lb, LB_GETTOPINDEX, 0, 0); });
+  robot.Wait(1000);
+  robot.Then([] {});  // keeps the loop running through the wait
+  host.session.RunUntilIdle();
+  EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), topAtRelease);  // stopped with the release
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ struct ScrollSpy {
     previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
   }
-  static int Count(UINT code) { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+  static int Count(UINT code) {
+    return static_cast<int>(std::count(codes.begin(), codes.end(), code));
+  }
 };
 
 class ScrollBarTest : public ::testing::Test {
@@ -40,7 +42,8 @@ class ScrollBarTest : public ::testing::Test {
     HWND lb = host.Create("LISTBOX", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, RECT{10, 10, 170, 138});
     SendMessage(lb, LB_SETITEMHEIGHT, 0, 16);
     for (int i = 0; i < 40; ++i)
-      SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("Row " + std::to_string(i)).c_str()));
+      SendMessage(lb, LB_ADDSTRING, 0,
+                  reinterpret_cast<LPARAM>(("Row " + std::to_string(i)).c_str()));
     host.session.RunUntilIdle();
     ScrollSpy::Attach(lb);
     GetWindowRect(lb, &window);
@@ -115,7 +118,7 @@ TEST_F(ScrollBarTest, HoldingTheDownArrowRepeatsAfterADelay) {
   robot.Then([&] { EXPECT_EQ(Top(lb), 1); });  // one line at once
   robot.Wait(280);
   robot.Then([&] { EXPECT_EQ(Top(lb), 1); });  // no repeat before 400 ms
-  robot.Wait(600);                                // 980 ms held: repeats at 400, 450 ... 950
+  robot.Wait(600);                             // 980 ms held: repeats at 400, 450 ... 950
   robot.Release();
   host.session.RunUntilIdle();
   EXPECT_EQ(Top(lb), 13);

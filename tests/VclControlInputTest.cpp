@@ -200,8 +200,8 @@ TEST_F(VclControlInputTest, MouseEnterAndLeaveFollowThePointer) {
   EXPECT_EQ(step(At(box, 5, 5)),
             (V{"host:mouseleave", "box:mouseenter", "host:mouseenter(child)"}));
   EXPECT_EQ(step(At(box, 6, 6)), V{});
-  EXPECT_EQ(step(At(spot, 5, 5)), (V{"box:mouseleave", "host:mouseleave(child)",
-                                     "spot:mouseenter", "host:mouseenter(child)"}));
+  EXPECT_EQ(step(At(spot, 5, 5)), (V{"box:mouseleave", "host:mouseleave(child)", "spot:mouseenter",
+                                     "host:mouseenter(child)"}));
   EXPECT_EQ(step(win::POINT{900, 700}), (V{"spot:mouseleave", "host:mouseleave(child)"}));
   EXPECT_EQ(spotEnters, 1);
   EXPECT_EQ(GetMouseControl(), nullptr);

@@ -43,11 +43,11 @@ TEST_F(VclControlTest, HooksSeeComponentMessagesAndPassThemOn) {
   box->SetEnabled(false);
   box->SetVisible(false);
   box->SetText("x");
-  EXPECT_EQ(log, (std::vector<std::string>{"outer:colorchanged", "inner:colorchanged",
-                                           "outer:fontchanged", "inner:fontchanged",
-                                           "outer:enabledchanged", "inner:enabledchanged",
-                                           "outer:visiblechanged", "inner:visiblechanged",
-                                           "outer:textchanged", "inner:textchanged"}));
+  EXPECT_EQ(
+      log, (std::vector<std::string>{
+               "outer:colorchanged", "inner:colorchanged", "outer:fontchanged", "inner:fontchanged",
+               "outer:enabledchanged", "inner:enabledchanged", "outer:visiblechanged",
+               "inner:visiblechanged", "outer:textchanged", "inner:textchanged"}));
   // Passed on to the default handling: the brush follows, the window is disabled/hidden.
   EXPECT_EQ(box->GetBrush()->GetColor(), clRed);
   EXPECT_FALSE(win::IsWindowEnabled(box->GetHandle()));
@@ -227,11 +227,11 @@ class TPublished : public TWinControl {
 };
 
 const TClassInfo* TPublished::StaticClassInfo() {
-  static const TClassInfo info = PublishInherited(
-      TClassBuilder<TPublished, TWinControl>("TPublished")
-          .Integer("Extra", &TPublished::GetExtra, &TPublished::SetExtra)
-          .Build(),
-      {"TabOrder", "Color", "Font", "OnClick", "Left"});
+  static const TClassInfo info =
+      PublishInherited(TClassBuilder<TPublished, TWinControl>("TPublished")
+                           .Integer("Extra", &TPublished::GetExtra, &TPublished::SetExtra)
+                           .Build(),
+                       {"TabOrder", "Color", "Font", "OnClick", "Left"});
   return &info;
 }
 

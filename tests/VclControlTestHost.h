@@ -104,16 +104,26 @@ struct THook {
 
   static std::string Name(const vcl::TMessage& m) {
     switch (m.Msg) {
-      case vcl::CM_ENTER: return "enter";
-      case vcl::CM_EXIT: return "exit";
-      case vcl::CM_MOUSEENTER: return m.LParam ? "mouseenter(child)" : "mouseenter";
-      case vcl::CM_MOUSELEAVE: return m.LParam ? "mouseleave(child)" : "mouseleave";
-      case vcl::CM_COLORCHANGED: return "colorchanged";
-      case vcl::CM_FONTCHANGED: return "fontchanged";
-      case vcl::CM_ENABLEDCHANGED: return "enabledchanged";
-      case vcl::CM_VISIBLECHANGED: return "visiblechanged";
-      case vcl::CM_TEXTCHANGED: return "textchanged";
-      default: return std::to_string(m.Msg);
+      case vcl::CM_ENTER:
+        return "enter";
+      case vcl::CM_EXIT:
+        return "exit";
+      case vcl::CM_MOUSEENTER:
+        return m.LParam ? "mouseenter(child)" : "mouseenter";
+      case vcl::CM_MOUSELEAVE:
+        return m.LParam ? "mouseleave(child)" : "mouseleave";
+      case vcl::CM_COLORCHANGED:
+        return "colorchanged";
+      case vcl::CM_FONTCHANGED:
+        return "fontchanged";
+      case vcl::CM_ENABLEDCHANGED:
+        return "enabledchanged";
+      case vcl::CM_VISIBLECHANGED:
+        return "visiblechanged";
+      case vcl::CM_TEXTCHANGED:
+        return "textchanged";
+      default:
+        return std::to_string(m.Msg);
     }
   }
 };

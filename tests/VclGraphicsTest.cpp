@@ -217,7 +217,7 @@ TEST_F(VclGraphicsTest, TransparentDrawingLeavesTheBottomLeftColourOut) {
   EXPECT_EQ(target.GetPixel(0, 0), ColorToCOLORREF(clRed));
   EXPECT_EQ(target.GetPixel(2, 0), ColorToCOLORREF(clWhite));  // left out
   EXPECT_EQ(target.GetPixel(0, 1), ColorToCOLORREF(clWhite));
-  EXPECT_EQ(target.GetPixel(7, 0), ColorToCOLORREF(clAqua));   // drawn opaque
+  EXPECT_EQ(target.GetPixel(7, 0), ColorToCOLORREF(clAqua));  // drawn opaque
   EXPECT_EQ(target.GetPixel(5, 1), ColorToCOLORREF(clAqua));
 
   target.GetCanvas()->StretchDraw(Rect(0, 2, 6, 4), &glyph);

@@ -40,8 +40,7 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 void TControl::WndProc(TMessage& Message) {
-  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST &&
-      Message.Msg != WM_MOUSEWHEEL) {
+  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL) {
     if (!FControlStyle.Contains(csDoubleClicks)) {
       switch (Message.Msg) {
         case WM_LBUTTONDBLCLK:
@@ -205,13 +204,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 TRect TControl::GetClientRect() { return Rect(0, 0, FWidth, FHeight); }
 
-void TControl::SetClientWidth(int Value) {
-  SetWidth(FWidth - GetClientWidth() + Value);
-}
+void TControl::SetClientWidth(int Value) { SetWidth(FWidth - GetClientWidth() + Value); }
 
-void TControl::SetClientHeight(int Value) {
-  SetHeight(FHeight - GetClientHeight() + Value);
-}
+void TControl::SetClientHeight(int Value) { SetHeight(FHeight - GetClientHeight() + Value); }
 
 TPoint TControl::GetClientOrigin() {
   if (!FParent) throw EInvalidOperation(Format("Control '%s' has no parent window", GetName()));
@@ -287,8 +282,7 @@ void TControl::SetShowHint(bool Value) {
 void TControl::SetParentShowHint(bool Value) {
   if (FParentShowHint == Value) return;
   FParentShowHint = Value;
-  if (FParent && !GetComponentState().Contains(csReading))
-    Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+  if (FParent && !GetComponentState().Contains(csReading)) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
 }
 
 std::string TControl::GetText() {
@@ -317,8 +311,7 @@ void TControl::SetBiDiMode(TBiDiMode Value) {
 void TControl::SetParentBiDiMode(bool Value) {
   if (FParentBiDiMode == Value) return;
   FParentBiDiMode = Value;
-  if (FParent && !GetComponentState().Contains(csReading))
-    Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+  if (FParent && !GetComponentState().Contains(csReading)) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
 }
 
 void TControl::SetCursor(TCursor Value) {
@@ -343,8 +336,7 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TControl::SetName(const std::string& NewName) {
   const bool changeText = FControlStyle.Contains(csSetCaption) && !IsLoading() &&
-                          GetName() == GetText() &&
-                          !(GetOwner() && GetOwner()->IsLoading());
+                          GetName() == GetText() && !(GetOwner() && GetOwner()->IsLoading());
   TComponent::SetName(NewName);
   if (changeText) SetText(NewName);
 }
@@ -483,7 +475,8 @@ void TControl::WMLButtonDblClk(TMessage& Message) {
 
 void TControl::WMRButtonDown(TMessage& Message) {
   DefaultHandler(Message);
-  DoMouseDown(Message, mbRight, Message.Msg == WM_RBUTTONDBLCLK ? TShiftState{ssDouble} : TShiftState{});
+  DoMouseDown(Message, mbRight,
+              Message.Msg == WM_RBUTTONDBLCLK ? TShiftState{ssDouble} : TShiftState{});
 }
 
 void TControl::WMRButtonUp(TMessage& Message) {
@@ -493,7 +486,8 @@ void TControl::WMRButtonUp(TMessage& Message) {
 
 void TControl::WMMButtonDown(TMessage& Message) {
   DefaultHandler(Message);
-  DoMouseDown(Message, mbMiddle, Message.Msg == WM_MBUTTONDBLCLK ? TShiftState{ssDouble} : TShiftState{});
+  DoMouseDown(Message, mbMiddle,
+              Message.Msg == WM_MBUTTONDBLCLK ? TShiftState{ssDouble} : TShiftState{});
 }
 
 void TControl::WMMButtonUp(TMessage& Message) {
@@ -514,7 +508,9 @@ void TControl::WMCancelMode(TMessage& Message) {
   FControlState.Exclude(csClicked);
 }
 
-void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, FVisible && FControlStyle.Contains(csOpaque)); }
+void TControl::CMVisibleChanged(TMessage&) {
+  InvalidateControl(true, FVisible && FControlStyle.Contains(csOpaque));
+}
 
 void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
 
@@ -524,15 +520,19 @@ void TControl::CMFontChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMParentColorChanged(TMessage& Message) {
   if (!FParentColor) return;
-  if (Message.WParam) SetColor(static_cast<TColor>(Message.LParam));
-  else if (FParent) SetColor(FParent->FColor);
+  if (Message.WParam)
+    SetColor(static_cast<TColor>(Message.LParam));
+  else if (FParent)
+    SetColor(FParent->FColor);
   FParentColor = true;
 }
 
 void TControl::CMParentFontChanged(TMessage& Message) {
   if (!FParentFont) return;
-  if (Message.WParam) SetFont(reinterpret_cast<TFont*>(Message.LParam));
-  else if (FParent) SetFont(FParent->FFont);
+  if (Message.WParam)
+    SetFont(reinterpret_cast<TFont*>(Message.LParam));
+  else if (FParent)
+    SetFont(FParent->FFont);
   FParentFont = true;
 }
 

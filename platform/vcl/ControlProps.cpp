@@ -61,20 +61,21 @@ TClassBuilder<TControl, TComponent> ControlPool() {
             {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"},
             StoredWhen<C>([](const C& c) { return !c.GetParentBiDiMode(); }))
       .String("Caption", &C::GetCaption, &C::SetCaption)
-      .Color("Color", &C::GetColor, &C::SetColor, StoredWhen<C>([](const C& c) {
-               return !c.GetParentColor();
-             }))
+      .Color("Color", &C::GetColor, &C::SetColor,
+             StoredWhen<C>([](const C& c) { return !c.GetParentColor(); }))
       .Object("Constraints", &C::GetConstraints)
       .IntegerIdents("Cursor", &C::GetCursor, &C::SetCursor, &CursorToIdent, &IdentToCursor,
                      StoredDefault(std::int64_t{crDefault}))
       .IntegerIdents("DragCursor", &C::GetDragCursor, &C::SetDragCursor, &CursorToIdent,
                      &IdentToCursor, StoredDefault(std::int64_t{crDrag}))
-      .Enum("DragKind", &C::GetDragKind, &C::SetDragKind, {"dkDrag", "dkDock"}, StoredDefault(dkDrag))
+      .Enum("DragKind", &C::GetDragKind, &C::SetDragKind, {"dkDrag", "dkDock"},
+            StoredDefault(dkDrag))
       .Enum("DragMode", &C::GetDragMode, &C::SetDragMode, {"dmManual", "dmAutomatic"},
             StoredDefault(dmManual))
       .Boolean("Enabled", &C::GetEnabled, &C::SetEnabled, StoredDefault(true))
       .Object("Font", &C::GetFont, StoredWhen<C>([](const C& c) { return !c.GetParentFont(); }))
-      .Integer("HelpContext", &C::GetHelpContext, &C::SetHelpContext, StoredDefault(std::int64_t{0}))
+      .Integer("HelpContext", &C::GetHelpContext, &C::SetHelpContext,
+               StoredDefault(std::int64_t{0}))
       .String("Hint", &C::GetHint, &C::SetHint)
       .Boolean("ParentBiDiMode", &C::GetParentBiDiMode, &C::SetParentBiDiMode, StoredDefault(true))
       .Boolean("ParentColor", &C::GetParentColor, &C::SetParentColor, StoredDefault(true))

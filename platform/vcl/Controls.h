@@ -557,7 +557,7 @@ class TWinControl : public TControl {
   win::HWND FHandle = nullptr;
   win::HWND FParentWindow = nullptr;
   win::WNDPROC FDefWndProc = nullptr;
-  std::vector<TControl*> FControls;     // windowless, Z order bottom first
+  std::vector<TControl*> FControls;  // windowless, Z order bottom first
   std::vector<TWinControl*> FWinControls;
   std::vector<TWinControl*> FTabList;
   int FTabOrder = -1;  // kept while there is no parent

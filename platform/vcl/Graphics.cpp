@@ -178,8 +178,8 @@ const TClassInfo* TPen::StaticClassInfo() {
           .Color("Color", &TPen::GetColor, &TPen::SetColor, StoredDefault(std::int64_t{clBlack}))
           .Enum("Mode", &TPen::GetMode, &TPen::SetMode,
                 {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
-                 "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge",
-                 "pmMask", "pmNotMask", "pmXor", "pmNotXor"},
+                 "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
+                 "pmNotMask", "pmXor", "pmNotXor"},
                 StoredDefault(pmCopy))
           .Enum("Style", &TPen::GetStyle, &TPen::SetStyle,
                 {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
@@ -191,10 +191,10 @@ const TClassInfo* TPen::StaticClassInfo() {
 }
 
 int PenModeToROP2(TPenMode Mode) {
-  static const int modes[] = {R2_BLACK,       R2_WHITE,       R2_NOP,         R2_NOT,
-                              R2_COPYPEN,     R2_NOTCOPYPEN,  R2_MERGEPENNOT, R2_MASKPENNOT,
-                              R2_MERGENOTPEN, R2_MASKNOTPEN,  R2_MERGEPEN,    R2_NOTMERGEPEN,
-                              R2_MASKPEN,     R2_NOTMASKPEN,  R2_XORPEN,      R2_NOTXORPEN};
+  static const int modes[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
+                              R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
+                              R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
+                              R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
   int i = static_cast<int>(Mode);
   return i >= 0 && i < 16 ? modes[i] : R2_COPYPEN;
 }
@@ -247,14 +247,14 @@ HPEN TPen::GetHandle() {
 // TBrush
 
 const TClassInfo* TBrush::StaticClassInfo() {
-  static const TClassInfo info =
-      TClassBuilder<TBrush, TPersistent>("TBrush")
-          .Color("Color", &TBrush::GetColor, &TBrush::SetColor, StoredDefault(std::int64_t{clWhite}))
-          .Enum("Style", &TBrush::GetStyle, &TBrush::SetStyle,
-                {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal",
-                 "bsCross", "bsDiagCross"},
-                StoredDefault(bsSolid))
-          .Build();
+  static const TClassInfo info = TClassBuilder<TBrush, TPersistent>("TBrush")
+                                     .Color("Color", &TBrush::GetColor, &TBrush::SetColor,
+                                            StoredDefault(std::int64_t{clWhite}))
+                                     .Enum("Style", &TBrush::GetStyle, &TBrush::SetStyle,
+                                           {"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
+                                            "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"},
+                                           StoredDefault(bsSolid))
+                                     .Build();
   return &info;
 }
 

@@ -24,7 +24,9 @@ using TRect = win::RECT;
 using TPoint = win::POINT;
 using TSize = win::SIZE;
 
-inline TRect Rect(int Left, int Top, int Right, int Bottom) { return TRect{Left, Top, Right, Bottom}; }
+inline TRect Rect(int Left, int Top, int Right, int Bottom) {
+  return TRect{Left, Top, Right, Bottom};
+}
 inline TRect Bounds(int Left, int Top, int Width, int Height) {
   return TRect{Left, Top, Left + Width, Top + Height};
 }
@@ -157,7 +159,16 @@ class TPen : public TGraphicsObject {
 };
 
 // ---------------------------------------------------------------------------
-enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum TBrushStyle {
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+  bsDiagCross
+};
 
 class TBrush : public TGraphicsObject {
   VCL_CLASS(TBrush)

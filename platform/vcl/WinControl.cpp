@@ -613,8 +613,8 @@ void TWinControl::WndProc(TMessage& Message) {
       TrackMouse(Message);
       break;
   }
-  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST &&
-      Message.Msg != WM_MOUSEWHEEL && FHandle) {
+  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL &&
+      FHandle) {
     // Mouse messages over a windowless child (or for the one holding the capture) are its.
     TControl* target = nullptr;
     if (GetCapture() == FHandle) {
@@ -625,8 +625,9 @@ void TWinControl::WndProc(TMessage& Message) {
     }
     if (target) {
       TWMMouse m(Message);
-      Message.Result = target->Perform(Message.Msg, Message.WParam,
-                                       MAKELPARAM(m.XPos() - target->FLeft, m.YPos() - target->FTop));
+      Message.Result =
+          target->Perform(Message.Msg, Message.WParam,
+                          MAKELPARAM(m.XPos() - target->FLeft, m.YPos() - target->FTop));
       if (Message.Result == 0 && FHandle)
         DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
       return;
@@ -695,17 +696,32 @@ void TWinControl::Dispatch(TMessage& Message) {
       }
       int id = 0;
       switch (c->FCursor) {
-        case crArrow: id = IDC_ARROW; break;
-        case crIBeam: id = IDC_IBEAM; break;
-        case crCross: id = IDC_CROSS; break;
+        case crArrow:
+          id = IDC_ARROW;
+          break;
+        case crIBeam:
+          id = IDC_IBEAM;
+          break;
+        case crCross:
+          id = IDC_CROSS;
+          break;
         case crHourGlass:
-        case crSQLWait: id = IDC_WAIT; break;
+        case crSQLWait:
+          id = IDC_WAIT;
+          break;
         case crSizeWE:
-        case crHSplit: id = IDC_SIZEWE; break;
+        case crHSplit:
+          id = IDC_SIZEWE;
+          break;
         case crSizeNS:
-        case crVSplit: id = IDC_SIZENS; break;
-        case crHandPoint: id = IDC_HAND; break;
-        default: break;
+        case crVSplit:
+          id = IDC_SIZENS;
+          break;
+        case crHandPoint:
+          id = IDC_HAND;
+          break;
+        default:
+          break;
       }
       if (id && LOWORD(Message.LParam) == HTCLIENT) {
         win::SetCursor(LoadCursor(nullptr, id));
@@ -925,7 +941,8 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
     RECT clipBox;
     RECT bounds = c->GetBoundsRect();
     RECT both;
-    if (GetClipBox(DC, &clipBox) == NULLREGION || !IntersectRect(&both, &clipBox, &bounds)) continue;
+    if (GetClipBox(DC, &clipBox) == NULLREGION || !IntersectRect(&both, &clipBox, &bounds))
+      continue;
     int saved = SaveDC(DC);
     OffsetViewportOrgEx(DC, c->FLeft, c->FTop, nullptr);
     IntersectClipRect(DC, 0, 0, c->FWidth, c->FHeight);

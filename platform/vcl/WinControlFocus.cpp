@@ -117,7 +117,8 @@ void TWinControl::SetTabStop(bool Value) {
   FTabStop = Value;
   if (FHandle) {
     LONG_PTR style = GetWindowLongPtr(FHandle, GWL_STYLE);
-    SetWindowLongPtr(FHandle, GWL_STYLE, Value ? (style | WS_TABSTOP) : (style & ~LONG_PTR{WS_TABSTOP}));
+    SetWindowLongPtr(FHandle, GWL_STYLE,
+                     Value ? (style | WS_TABSTOP) : (style & ~LONG_PTR{WS_TABSTOP}));
   }
   Perform(CM_TABSTOPCHANGED, 0, 0);
 }

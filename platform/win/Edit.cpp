@@ -333,8 +333,10 @@ void TypeChar(HWND hwnd, char32_t ch) {
     MessageBeep(0);
     return;
   }
-  if (style & ES_UPPERCASE) ch = static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(ch)));
-  if (style & ES_LOWERCASE) ch = static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(ch)));
+  if (style & ES_UPPERCASE)
+    ch = static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(ch)));
+  if (style & ES_LOWERCASE)
+    ch = static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(ch)));
   Insert(hwnd, utf8::Encode(ch));
 }
 
@@ -430,8 +432,7 @@ void MouseDown(HWND hwnd, LPARAM lParam, WPARAM keys) {
   EditState* s = StateOf(hwnd);
   if (!s) return;
   Measure m(*s);
-  const std::size_t pos =
-      PosFromClient(*s, m, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  const std::size_t pos = PosFromClient(*s, m, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
   s->model.MoveTo(pos, (keys & MK_SHIFT) != 0);
   s->mouseDown = true;
   SetCapture(hwnd);
@@ -442,8 +443,7 @@ void MouseMove(HWND hwnd, LPARAM lParam) {
   EditState* s = StateOf(hwnd);
   if (!s || !s->mouseDown || GetCapture() != hwnd) return;
   Measure m(*s);
-  const std::size_t pos =
-      PosFromClient(*s, m, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  const std::size_t pos = PosFromClient(*s, m, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
   if (pos == s->model.Caret()) return;
   s->model.MoveTo(pos, true);
   SelectionChanged(*s);
@@ -453,8 +453,7 @@ void DoubleClick(HWND hwnd, LPARAM lParam) {
   EditState* s = StateOf(hwnd);
   if (!s) return;
   Measure m(*s);
-  const std::size_t pos =
-      PosFromClient(*s, m, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  const std::size_t pos = PosFromClient(*s, m, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
   const auto [start, end] = s->model.WordAt(pos);
   s->model.Select(start, end);
   // The button is down again: the release ends this press as any other.
@@ -476,11 +475,9 @@ void Paint(HWND hwnd, HDC dc, const RECT& area) {
   SetBkColor(dc, GetSysColor(enabled && !readOnly ? COLOR_WINDOW : COLOR_BTNFACE));
   HBRUSH brush = nullptr;
   if (HWND parent = GetParent(hwnd))
-    brush = reinterpret_cast<HBRUSH>(SendMessage(parent,
-                                                 enabled && !readOnly ? WM_CTLCOLOREDIT
-                                                                      : WM_CTLCOLORSTATIC,
-                                                 reinterpret_cast<WPARAM>(dc),
-                                                 reinterpret_cast<LPARAM>(hwnd)));
+    brush = reinterpret_cast<HBRUSH>(
+        SendMessage(parent, enabled && !readOnly ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC,
+                    reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
   if (!(s = StateOf(hwnd))) return;
   if (!brush) brush = GetSysColorBrush(enabled && !readOnly ? COLOR_WINDOW : COLOR_BTNFACE);
   if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
@@ -499,8 +496,7 @@ void Paint(HWND hwnd, HDC dc, const RECT& area) {
   const EditModel& model = s->model;
   Measure m(*s);
   const int lh = m.LineHeight();
-  const bool showSelection =
-      model.HasSelection() && (GetFocus() == hwnd || (style & ES_NOHIDESEL));
+  const bool showSelection = model.HasSelection() && (GetFocus() == hwnd || (style & ES_NOHIDESEL));
   const std::size_t selStart = model.SelStart(), selEnd = model.SelEnd();
   const int lines = model.LineCount();
   for (int line = s->firstLine; line < lines; ++line) {
@@ -546,9 +542,10 @@ void ResetLayout(EditState& s) {
 }
 
 LRESULT PackedSel(const EditModel& m) {
-  const auto clip = [](std::size_t v) { return static_cast<int>(std::min<std::size_t>(v, 0xFFFF)); };
-  return static_cast<LRESULT>(
-      static_cast<DWORD>(MAKELPARAM(clip(m.SelStart()), clip(m.SelEnd()))));
+  const auto clip = [](std::size_t v) {
+    return static_cast<int>(std::min<std::size_t>(v, 0xFFFF));
+  };
+  return static_cast<LRESULT>(static_cast<DWORD>(MAKELPARAM(clip(m.SelStart()), clip(m.SelEnd()))));
 }
 
 }  // namespace
@@ -641,7 +638,8 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SelectionChanged(*s);
       return 0;
     case EM_GETSEL: {
-      if (auto* start = reinterpret_cast<DWORD*>(wParam)) *start = static_cast<DWORD>(model.SelStart());
+      if (auto* start = reinterpret_cast<DWORD*>(wParam))
+        *start = static_cast<DWORD>(model.SelStart());
       if (auto* end = reinterpret_cast<DWORD*>(lParam)) *end = static_cast<DWORD>(model.SelEnd());
       return PackedSel(model);
     }
@@ -697,14 +695,14 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       const std::size_t pos =
           PosFromClient(*s, m, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       const int line = model.LineOf(pos);
-      return static_cast<LRESULT>(
-          static_cast<DWORD>(MAKELPARAM(static_cast<int>(std::min<std::size_t>(pos, 0xFFFF)), line)));
+      return static_cast<LRESULT>(static_cast<DWORD>(
+          MAKELPARAM(static_cast<int>(std::min<std::size_t>(pos, 0xFFFF)), line)));
     }
     case EM_GETLINECOUNT:
       return model.LineCount();
     case EM_LINEINDEX: {
-      const int line = static_cast<int>(wParam) < 0 ? model.LineOf(model.Caret())
-                                                    : static_cast<int>(wParam);
+      const int line =
+          static_cast<int>(wParam) < 0 ? model.LineOf(model.Caret()) : static_cast<int>(wParam);
       return line >= model.LineCount() ? -1 : static_cast<LRESULT>(model.LineIndex(line));
     }
     case EM_LINELENGTH: {

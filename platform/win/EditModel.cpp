@@ -77,7 +77,8 @@ char32_t Decode(std::string_view s, std::size_t i) {
   const unsigned char c = static_cast<unsigned char>(s[i]);
   if (n == 1) return c;
   char32_t cp = c & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  for (std::size_t k = 1; k < n; ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
   return cp;
 }
 
@@ -168,9 +169,7 @@ void EditModel::MoveTo(std::size_t pos, bool extend) {
 
 std::size_t EditModel::WordLeft(std::size_t pos) const {
   pos = std::min(pos, text_.size());
-  auto classBefore = [&](std::size_t p) {
-    return ClassOf(utf8::Decode(text_, CharLeft(p)));
-  };
+  auto classBefore = [&](std::size_t p) { return ClassOf(utf8::Decode(text_, CharLeft(p))); };
   while (pos > 0 && classBefore(pos) == kBlank) pos = CharLeft(pos);
   if (pos == 0) return 0;
   const CharClass c = classBefore(pos);

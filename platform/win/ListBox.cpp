@@ -188,7 +188,8 @@ void Create(State& s) {
 
 LRESULT Find(const State& s, WPARAM start, LPARAM text, bool exact) {
   if (!text) return LB_ERR;
-  const int found = s.model.Find(reinterpret_cast<const char*>(text), static_cast<int>(start), exact);
+  const int found =
+      s.model.Find(reinterpret_cast<const char*>(text), static_cast<int>(start), exact);
   return found < 0 ? LB_ERR : found;
 }
 
@@ -322,10 +323,12 @@ LRESULT Dispatch(State& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_ITEMFROMPOINT:
       return ItemFromPoint(s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     case LB_SETITEMHEIGHT:
-      return SetItemHeight(s, index, static_cast<int>(static_cast<short>(LOWORD(
-                                          static_cast<std::uintptr_t>(lParam)))));
+      return SetItemHeight(
+          s, index,
+          static_cast<int>(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam)))));
     case LB_GETITEMHEIGHT:
-      if (s.Variable() && model.Count() > 0) return model.Valid(index) ? RowHeight(s, index) : LB_ERR;
+      if (s.Variable() && model.Count() > 0)
+        return model.Valid(index) ? RowHeight(s, index) : LB_ERR;
       return s.itemHeight;
 
     // Window

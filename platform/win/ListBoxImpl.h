@@ -14,11 +14,11 @@ struct State {
   HWND hwnd = nullptr;
   DWORD style = 0;  // the LBS_ bits given at creation
   ListModel model;
-  RowHeights heights;  // LBS_OWNERDRAWVARIABLE only
-  HFONT font = nullptr;  // nullptr: the stock system font
-  int itemHeight = 16;   // every row's height, and a variable row's default
-  int top = 0;           // the top index, also the scroll position
-  bool redraw = true;    // WM_SETREDRAW
+  RowHeights heights;       // LBS_OWNERDRAWVARIABLE only
+  HFONT font = nullptr;     // nullptr: the stock system font
+  int itemHeight = 16;      // every row's height, and a variable row's default
+  int top = 0;              // the top index, also the scroll position
+  bool redraw = true;       // WM_SETREDRAW
   bool hasVScroll = false;  // created with WS_VSCROLL: the bar comes and goes with need
   bool sizing = false;      // inside our own integral-height resize
 
@@ -53,12 +53,12 @@ int FullRows(const State& s);
 int MaxTop(const State& s);
 
 // Changes (ListBoxView.cpp).
-void SetTop(State& s, int top);                 // clamps, scrolls, repaints
+void SetTop(State& s, int top);  // clamps, scrolls, repaints
 void EnsureVisible(State& s, int index);
 void UpdateScrollBar(State& s);
 void InvalidateRow(State& s, int index);
-void InvalidateFrom(State& s, int index);      // the row and all below
-void Refresh(State& s);                        // paint pending changes now
+void InvalidateFrom(State& s, int index);  // the row and all below
+void Refresh(State& s);                    // paint pending changes now
 void Paint(State& s, HDC dc, const RECT& area);
 void FitIntegralHeight(State& s);
 

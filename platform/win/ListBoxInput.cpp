@@ -241,8 +241,8 @@ void OnKeyDown(State& s, UINT vk) {
   if (count == 0) return;
   const bool shift = KeyDown(VK_SHIFT);
   const bool ctrl = KeyDown(VK_CONTROL);
-  const int caret = s.model.Caret() < 0 ? (s.model.CurSel() >= 0 ? s.model.CurSel() : 0)
-                                        : s.model.Caret();
+  const int caret =
+      s.model.Caret() < 0 ? (s.model.CurSel() >= 0 ? s.model.CurSel() : 0) : s.model.Caret();
   const int page = std::max(FullRows(s) - 1, 1);
   int target;
   switch (vk) {

@@ -207,9 +207,8 @@ void Paint(State& s, HDC dc, const RECT& area) {
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
   HBRUSH brush = nullptr;
   if (HWND parent = GetParent(hwnd))
-    brush = reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORLISTBOX,
-                                                 reinterpret_cast<WPARAM>(dc),
-                                                 reinterpret_cast<LPARAM>(hwnd)));
+    brush = reinterpret_cast<HBRUSH>(SendMessage(
+        parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
   State* live = StateOf(hwnd);
   if (!live) return;
   if (!brush) brush = GetSysColorBrush(COLOR_WINDOW);

@@ -162,10 +162,9 @@ int ListModel::Insert(int index, std::string text, std::uintptr_t data) {
 
 int ListModel::SortedPosition(std::string_view text) const {
   const std::string key = FoldCase(text);
-  auto it = std::upper_bound(items_.begin(), items_.end(), key,
-                             [](const std::string& k, const ListItem& item) {
-                               return k < FoldCase(item.text);
-                             });
+  auto it = std::upper_bound(
+      items_.begin(), items_.end(), key,
+      [](const std::string& k, const ListItem& item) { return k < FoldCase(item.text); });
   return static_cast<int>(it - items_.begin());
 }
 

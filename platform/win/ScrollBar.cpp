@@ -37,8 +37,7 @@ Layout ComputeLayout(const ScrollBarState& s, int length, int arrowSize, int pos
   const int track = l.length - 2 * l.arrow;
   if (s.disabled || !Scrollable(s) || track <= 0) return l;
   const std::int64_t range = std::int64_t{s.max} - s.min + 1;
-  int thumb = s.page == 0 ? arrowSize
-                          : static_cast<int>(std::int64_t{track} * s.page / range);
+  int thumb = s.page == 0 ? arrowSize : static_cast<int>(std::int64_t{track} * s.page / range);
   thumb = std::max(thumb, kMinThumb);
   if (thumb > track) return l;  // too short to show a thumb
   const std::int64_t span = std::int64_t{MaxPos(s)} - s.min;
@@ -77,13 +76,16 @@ constexpr UINT_PTR kRepeatTimer = 0xFFFA;  // the tracking loop's own timer on t
 constexpr UINT kFirstRepeat = 400;
 constexpr UINT kNextRepeat = 50;
 
-bool ValidBar(int bar) { return bar == static_cast<int>(SB_VERT) || bar == static_cast<int>(SB_HORZ); }
+bool ValidBar(int bar) {
+  return bar == static_cast<int>(SB_VERT) || bar == static_cast<int>(SB_HORZ);
+}
 
 DWORD StyleBit(int bar) { return bar == static_cast<int>(SB_VERT) ? WS_VSCROLL : WS_HSCROLL; }
 
 ScrollBarState* StateOf(Window* w, int bar, bool create) {
   if (!w || !ValidBar(bar)) return nullptr;
-  std::unique_ptr<ScrollBarState>& slot = bar == static_cast<int>(SB_VERT) ? w->vscroll : w->hscroll;
+  std::unique_ptr<ScrollBarState>& slot =
+      bar == static_cast<int>(SB_VERT) ? w->vscroll : w->hscroll;
   if (!slot && create) slot = std::make_unique<ScrollBarState>();
   return slot.get();
 }
@@ -105,11 +107,10 @@ bool Geometry(const Window* w, int bar, BarGeometry* g) {
   if (!detail::GetScrollBarRect(w, bar, &g->rect)) return false;
   g->vertical = bar == static_cast<int>(SB_VERT);
   const ScrollBarState& s = ValuesOf(w, bar);
-  const int length =
-      g->vertical ? g->rect.bottom - g->rect.top : g->rect.right - g->rect.left;
+  const int length = g->vertical ? g->rect.bottom - g->rect.top : g->rect.right - g->rect.left;
   const int arrow = GetSystemMetrics(g->vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
-  g->layout = scrollbar::ComputeLayout(s, length, arrow > 0 ? arrow : 16,
-                                       s.tracking ? s.trackPos : s.pos);
+  g->layout =
+      scrollbar::ComputeLayout(s, length, arrow > 0 ? arrow : 16, s.tracking ? s.trackPos : s.pos);
   return true;
 }
 
@@ -442,8 +443,8 @@ void ScrollBarMouseDown(Window* w, int hit, POINT screen) {
         Geometry(w, bar, &g);
         along(p, &across);
         // Far beside the bar the thumb snaps back, as users of the classic bar expect.
-        const int pos = across > 150 ? s->pos
-                                     : scrollbar::PosFromThumb(*s, g.layout, along(p, nullptr) - grab);
+        const int pos =
+            across > 150 ? s->pos : scrollbar::PosFromThumb(*s, g.layout, along(p, nullptr) - grab);
         if (pos != s->trackPos) {
           s->trackPos = pos;
           RepaintBar(w, bar);

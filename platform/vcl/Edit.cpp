@@ -1,0 +1,287 @@
+// TCustomEdit: settings mirrored into the "EDIT" window, EN_CHANGE as OnChange, and the
+// height that follows the font.
+#include "platform/vcl/Edit.h"
+
+namespace vcl {
+
+using namespace win;
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  FControlStyle = {csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight};
+  if (FCtl3D) FControlStyle.Include(csFramed);
+  SetBounds(0, 0, 121, 25);
+  SetTabStop(true);
+  SetParentColor(false);
+  SetColor(clWindow);
+  UpdateHeight();
+}
+
+void TCustomEdit::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, "EDIT");
+  Params.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL;
+  if (FBorderStyle == bsSingle) {
+    // A sunken client edge in the 3-D look, a plain line otherwise.
+    if (FCtl3D)
+      Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      Params.Style |= WS_BORDER;
+  }
+  if (!FHideSelection) Params.Style |= ES_NOHIDESEL;
+  if (FReadOnly) Params.Style |= ES_READONLY;
+  if (FCharCase == ecUpperCase) Params.Style |= ES_UPPERCASE;
+  if (FCharCase == ecLowerCase) Params.Style |= ES_LOWERCASE;
+  if (FPasswordChar) Params.Style |= ES_PASSWORD;
+}
+
+void TCustomEdit::CreateWnd() {
+  FCreating = true;
+  try {
+    TWinControl::CreateWnd();
+  } catch (...) {
+    FCreating = false;
+    throw;
+  }
+  FCreating = false;
+  SendMessage(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
+  SendMessage(FHandle, EM_SETMODIFY, FModified ? 1 : 0, 0);
+  if (FPasswordChar) SendMessage(FHandle, EM_SETPASSWORDCHAR, FPasswordChar, 0);
+  UpdateHeight();
+}
+
+void TCustomEdit::DestroyWnd() {
+  FModified = SendMessage(FHandle, EM_GETMODIFY, 0, 0) != 0;
+  TWinControl::DestroyWnd();
+}
+
+void TCustomEdit::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CN_COMMAND:
+      CNCommand(Message);
+      return;
+    case CM_ENTER:
+      CMEnter(Message);
+      return;
+    case CM_FONTCHANGED:
+      CMFontChanged(Message);
+      return;
+    case CM_CTL3DCHANGED:
+      CMCtl3DChanged(Message);
+      return;
+    default:
+      TWinControl::Dispatch(Message);
+  }
+}
+
+void TCustomEdit::CNCommand(TMessage& Message) {
+  // The text set while the window is made is not a user's change.
+  if (TWMCommand(Message).NotifyCode() == EN_CHANGE && !FCreating) Change();
+}
+
+void TCustomEdit::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TCustomEdit::CMEnter(TMessage& Message) {
+  // Entered with the keyboard: select everything so that typing replaces it.
+  if (FAutoSelect && !FControlState.Contains(csLButtonDown) && HandleAllocated()) SelectAll();
+  TWinControl::Dispatch(Message);
+}
+
+void TCustomEdit::CMFontChanged(TMessage& Message) {
+  TWinControl::Dispatch(Message);
+  if (HandleAllocated()) UpdateHeight();
+}
+
+void TCustomEdit::CMCtl3DChanged(TMessage& Message) {
+  if (FCtl3D)
+    FControlStyle.Include(csFramed);
+  else
+    FControlStyle.Exclude(csFramed);
+  UpdateHeight();
+  RecreateWnd();
+  TWinControl::Dispatch(Message);
+}
+
+void TCustomEdit::UpdateHeight() {
+  if (FAutoSize && FBorderStyle == bsSingle) {
+    FControlStyle.Include(csFixedHeight);
+    AdjustHeight();
+  } else {
+    FControlStyle.Exclude(csFixedHeight);
+  }
+}
+
+void TCustomEdit::AdjustHeight() {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, FFont->GetHandle());
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  // Room for the border: four border widths above and below in the 3-D look, three without.
+  const int border = GetSystemMetrics(SM_CYBORDER) * (FCtl3D ? 8 : 6);
+  SetHeight(tm.tmHeight + border);
+}
+
+void TCustomEdit::SetAutoSize(bool Value) {
+  if (FAutoSize == Value) return;
+  FAutoSize = Value;
+  UpdateHeight();
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  UpdateHeight();
+  RecreateWnd();
+}
+
+void TCustomEdit::SetCharCase(TEditCharCase Value) {
+  if (FCharCase == Value) return;
+  FCharCase = Value;
+  RecreateWnd();
+}
+
+void TCustomEdit::SetHideSelection(bool Value) {
+  if (FHideSelection == Value) return;
+  FHideSelection = Value;
+  RecreateWnd();
+}
+
+void TCustomEdit::SetMaxLength(int Value) {
+  if (Value < 0) Value = 0;
+  FMaxLength = Value;
+  if (HandleAllocated()) SendMessage(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(Value), 0);
+}
+
+bool TCustomEdit::GetModified() {
+  if (HandleAllocated()) FModified = SendMessage(FHandle, EM_GETMODIFY, 0, 0) != 0;
+  return FModified;
+}
+
+void TCustomEdit::SetModified(bool Value) {
+  FModified = Value;
+  if (HandleAllocated()) SendMessage(FHandle, EM_SETMODIFY, Value ? 1 : 0, 0);
+}
+
+void TCustomEdit::SetPasswordChar(char32_t Value) {
+  if (FPasswordChar == Value) return;
+  FPasswordChar = Value;
+  if (HandleAllocated()) {
+    SendMessage(FHandle, EM_SETPASSWORDCHAR, Value, 0);
+    Invalidate();
+  }
+}
+
+void TCustomEdit::SetReadOnly(bool Value) {
+  if (FReadOnly == Value) return;
+  FReadOnly = Value;
+  if (HandleAllocated()) SendMessage(FHandle, EM_SETREADONLY, Value ? 1 : 0, 0);
+}
+
+int TCustomEdit::GetSelStart() {
+  DWORD start = 0;
+  SendMessage(GetHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+  return static_cast<int>(start);
+}
+
+void TCustomEdit::SetSelStart(int Value) {
+  SendMessage(GetHandle(), EM_SETSEL, static_cast<WPARAM>(Value), Value);
+}
+
+int TCustomEdit::GetSelLength() {
+  DWORD start = 0, end = 0;
+  SendMessage(GetHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+              reinterpret_cast<LPARAM>(&end));
+  return static_cast<int>(end) - static_cast<int>(start);
+}
+
+void TCustomEdit::SetSelLength(int Value) {
+  DWORD start = 0;
+  SendMessage(GetHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+  SendMessage(FHandle, EM_SETSEL, start, static_cast<LPARAM>(start) + Value);
+  SendMessage(FHandle, EM_SCROLLCARET, 0, 0);
+}
+
+std::string TCustomEdit::GetSelText() {
+  DWORD start = 0, end = 0;
+  SendMessage(GetHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+              reinterpret_cast<LPARAM>(&end));
+  const std::string text = GetWindowTextString(FHandle);
+  if (start >= text.size() || end <= start) return {};
+  return text.substr(start, std::min<std::size_t>(end, text.size()) - start);
+}
+
+void TCustomEdit::SetSelText(const std::string& Value) {
+  SendMessage(GetHandle(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Value.c_str()));
+}
+
+void TCustomEdit::SelectAll() { SendMessage(GetHandle(), EM_SETSEL, 0, -1); }
+
+void TCustomEdit::ClearSelection() { SendMessage(GetHandle(), WM_CLEAR, 0, 0); }
+
+void TCustomEdit::Clear() { SetText(""); }
+
+void TCustomEdit::CopyToClipboard() { SendMessage(GetHandle(), WM_COPY, 0, 0); }
+
+void TCustomEdit::CutToClipboard() { SendMessage(GetHandle(), WM_CUT, 0, 0); }
+
+void TCustomEdit::PasteFromClipboard() { SendMessage(GetHandle(), WM_PASTE, 0, 0); }
+
+bool TCustomEdit::CanUndo() { return SendMessage(GetHandle(), EM_CANUNDO, 0, 0) != 0; }
+
+void TCustomEdit::Undo() { SendMessage(GetHandle(), WM_UNDO, 0, 0); }
+
+void TCustomEdit::ClearUndo() { SendMessage(GetHandle(), EM_EMPTYUNDOBUFFER, 0, 0); }
+
+// ---------------------------------------------------------------------------
+// Publishing
+
+namespace {
+const std::vector<std::string> kBorderStyles{"bsNone", "bsSingle"};
+const std::vector<std::string> kCharCases{"ecNormal", "ecUpperCase", "ecLowerCase"};
+const std::vector<std::string> kImeModes{"imDisable", "imClose", "imOpen",  "imDontCare",
+                                         "imSAlpha",  "imAlpha", "imHira",  "imSKata",
+                                         "imKata",    "imChinese", "imSHanguel", "imHanguel"};
+
+int PasswordCharGet(TCustomEdit& e) { return static_cast<int>(e.GetPasswordChar()); }
+void PasswordCharSet(TCustomEdit& e, int v) { e.SetPasswordChar(static_cast<char32_t>(v)); }
+}  // namespace
+
+VCL_CLASS_INFO(TCustomEdit, TWinControl)
+
+const TClassInfo* TEdit::StaticClassInfo() {
+  static const TClassInfo info = PublishOrdered(
+      TClassBuilder<TEdit, TCustomEdit>("TEdit")
+          .Boolean("AutoSelect", &TEdit::GetAutoSelect, &TEdit::SetAutoSelect, StoredDefault(true))
+          .Boolean("AutoSize", &TEdit::GetAutoSize, &TEdit::SetAutoSize, StoredDefault(true))
+          .Enum("BorderStyle", &TEdit::GetBorderStyle, &TEdit::SetBorderStyle, kBorderStyles,
+                StoredDefault(bsSingle))
+          .Enum("CharCase", &TEdit::GetCharCase, &TEdit::SetCharCase, kCharCases,
+                StoredDefault(ecNormal))
+          .Boolean("HideSelection", &TEdit::GetHideSelection, &TEdit::SetHideSelection,
+                   StoredDefault(true))
+          .Enum("ImeMode", &TEdit::GetImeMode, &TEdit::SetImeMode, kImeModes,
+                StoredDefault(imDontCare))
+          .String("ImeName", &TEdit::GetImeName, &TEdit::SetImeName)
+          .Integer("MaxLength", &TEdit::GetMaxLength, &TEdit::SetMaxLength, StoredDefault(0))
+          .Boolean("OEMConvert", &TEdit::GetOEMConvert, &TEdit::SetOEMConvert,
+                   StoredDefault(false))
+          .Integer("PasswordChar", &PasswordCharGet, &PasswordCharSet, StoredDefault(0))
+          .Boolean("ReadOnly", &TEdit::GetReadOnly, &TEdit::SetReadOnly, StoredDefault(false))
+          .Event("OnChange", &TEdit::OnChange)
+          .Build(),
+      {"Left", "Top", "Width", "Height", "Anchors", "AutoSelect", "AutoSize", "BiDiMode",
+       "BorderStyle", "CharCase", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
+       "DragMode", "Enabled", "Font", "HideSelection", "ImeMode", "ImeName", "MaxLength",
+       "OEMConvert", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+       "ParentShowHint", "PasswordChar", "ReadOnly", "ShowHint", "TabOrder", "TabStop", "Text",
+       "Visible", "OnChange", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop",
+       "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
+       "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"});
+  return &info;
+}
+VCL_REGISTER_CLASS(TEdit);
+
+}  // namespace vcl

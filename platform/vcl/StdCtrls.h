@@ -1,0 +1,58 @@
+// Types shared by the standard controls (edits, list boxes, buttons, labels, panels) and
+// by the controls built on them: border styles, text alignment, owner-draw state and the
+// owner-draw events.
+#pragma once
+
+#include <functional>
+
+#include "platform/vcl/Controls.h"
+
+namespace vcl {
+
+// A form's border styles; controls take the first two (no border, a single border).
+#ifndef VCL_FORM_BORDER_STYLE_DEFINED
+#define VCL_FORM_BORDER_STYLE_DEFINED
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+#endif
+using TBorderStyle = TFormBorderStyle;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
+// Ordinal n stands for the window system's ODS_ bit n, so an item state converts as is.
+enum TOwnerDrawStateItem {
+  odSelected,
+  odGrayed,
+  odDisabled,
+  odChecked,
+  odFocused,
+  odDefault,
+  odHotLight,
+  odInactive,
+  odNoAccel,
+  odNoFocusRect,
+  odReserved1,
+  odReserved2,
+  odComboBoxEdit
+};
+using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
+// The state of a DRAWITEMSTRUCT's itemState.
+inline TOwnerDrawState OwnerDrawStateFromItemState(win::UINT ItemState) {
+  return TOwnerDrawState::FromBits(ItemState & 0x1FFFu);
+}
+
+using TDrawItemEvent =
+    std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
+
+}  // namespace vcl
+
+namespace vcl {
+
+// Publishes properties in the given order: names the class registered itself are moved
+// into place, the others are taken from the control pools (see PublishInherited).
+// Properties not named (Name, Tag) stay first.
+TClassInfo PublishOrdered(TClassInfo Info, std::initializer_list<std::string_view> Order);
+
+}  // namespace vcl
