@@ -2,6 +2,7 @@
 // the queue's state after a window procedure throws.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 
 #include "platform/win/Input.h"
@@ -111,6 +112,11 @@ struct CharCase {
   char32_t codePoint;      // carried by the key, 0 for none
   char32_t expected;       // 0: no WM_CHAR
 };
+
+// Readable case names in test listings.
+void PrintTo(const CharCase& c, std::ostream* os) {
+  *os << "vk" << c.vk << "+" << c.held.size() << "held=" << static_cast<unsigned>(c.expected);
+}
 
 class TranslateTest : public QueueTest, public ::testing::WithParamInterface<CharCase> {};
 

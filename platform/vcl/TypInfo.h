@@ -294,8 +294,9 @@ class TClassBuilder {
     p.IsAssigned = [get](TObject* o) { return static_cast<bool>(std::invoke(get, Self(o))); };
     return Add(std::move(p));
   }
-  template <class F>
-  TClassBuilder& Event(const std::string& name, F T::*field) {
+  template <class F, class C>
+    requires std::is_base_of_v<C, T>
+  TClassBuilder& Event(const std::string& name, F C::*field) {
     return Event(name, field, field);
   }
 
