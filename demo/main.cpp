@@ -1,75 +1,145 @@
-// A small window-system example that stands in for the demonstration program until
-// the control exists: one framed window with a caption, a sunken field and a few
-// classic-looking parts, painted through the same calls the control will use.
+// The demonstration program: one window with seven TZelvo, a TFlatZelvo, their labels
+// and a button that enables or disables all eight.
 //
-//   zelvo-demo                       a real window when a display exists
+//   zelvo-demo                         a real window when a display exists
 //   zelvo-demo --headless --screenshot out.png
+//                                      the screen after start-up, then exit
+//   zelvo-demo --tour DIR              headless: each control's popup in turn, the flat
+//                                      control hot and focused, one PNG per state in DIR
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "demo/Unit1.h"
+#include "platform/vcl/Forms.h"
 #include "platform/win/Program.h"
 #include "platform/win/Win.h"
+#include "platform/win/headless/HeadlessBackend.h"
+#include "platform/win/headless/HeadlessSession.h"
 
 namespace {
 
-using namespace win;
+using vcl::Application;
 
-LRESULT CALLBACK_Main(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT field{16, 16, 176, 37};
-      DrawEdge(dc, &field, EDGE_SUNKEN, BF_RECT);
-      RECT button{176 - 2 - 16, 18, 176 - 2, 35};
-      DrawFrameControl(dc, &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
-      SetBkMode(dc, TRANSPARENT);
-      LOGFONT lf;
-      lf.lfHeight = -11;
-      lf.lfFaceName = "MS Sans Serif";
-      HFONT font = CreateFontIndirect(&lf);
-      HGDIOBJ old = SelectObject(dc, font);
-      TextOut(dc, 21, 20, "Zelvo");
-      TextOut(dc, 16, 48, "The control arrives here soon.");
-      SelectObject(dc, old);
-      DeleteObject(font);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+struct TourOptions {
+  std::string dir;  // empty: no tour
+  std::vector<std::string> unknown;
+};
+
+TourOptions ParseTour(const std::vector<std::string>& rest) {
+  TourOptions tour;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == "--tour" && i + 1 < rest.size())
+      tour.dir = rest[++i];
+    else if (rest[i].rfind("--tour=", 0) == 0)
+      tour.dir = rest[i].substr(sizeof("--tour=") - 1);
+    else
+      tour.unknown.push_back(rest[i]);
   }
+  return tour;
+}
+
+// The centre of a control's drop button, on the screen.
+win::POINT DropButtonCentre(zelvo::TCustomZelvo* combo) {
+  win::RECT r{};
+  win::GetWindowRect(combo->GetHandle(), &r);
+  return win::POINT{r.left + (combo->FButtonRect.left + combo->FButtonRect.right) / 2,
+                    r.top + (combo->FButtonRect.top + combo->FButtonRect.bottom) / 2};
+}
+
+// Plays the tour in a headless session of its own. Returns the exit code.
+int RunTour(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "zelvo-demo: cannot create the tour directory %s: %s\n", dir.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+  win::HeadlessSession session;
+  Application->Initialize();
+  Application->CreateForm(Form1);
+  Form1->Show();
+  session.RunUntilIdle();
+
+  int shot = 0;
+  auto save = [&](const std::string& name) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d-", shot++);
+    const std::string path = (std::filesystem::path(dir) / (prefix + name + ".png")).string();
+    if (!session.SavePng(path)) throw std::runtime_error("cannot write " + path);
+    std::printf("%s\n", path.c_str());
+  };
+  save("start");
+
+  win::Robot& robot = session.GetRobot();
+  zelvo::TCustomZelvo* controls[] = {Form1->Zelvo1, Form1->Zelvo2, Form1->Zelvo3,
+                                     Form1->Zelvo4, Form1->Zelvo5, Form1->Zelvo6,
+                                     Form1->Zelvo7, Form1->FlatZelvo1};
+  for (zelvo::TCustomZelvo* combo : controls) {
+    const win::POINT p = DropButtonCentre(combo);
+    robot.Click(p.x, p.y);
+    session.RunUntilIdle();
+    if (!combo->GetDroppedDown()) throw std::runtime_error(combo->GetName() + " did not open");
+    save(combo->GetName() + "-open");
+    // Pinned popups stay open after a choice; Escape closes every one.
+    robot.Key(win::VK_ESCAPE);
+    session.RunUntilIdle();
+    if (combo->GetDroppedDown()) throw std::runtime_error(combo->GetName() + " did not close");
+  }
+
+  // The flat control's border: shown under the mouse, then while it has the focus.
+  zelvo::TFlatZelvo* flat = Form1->FlatZelvo1;
+  const vcl::TPoint inside = flat->ClientToScreen(vcl::TPoint{8, 4});
+  robot.MoveTo(inside.x, inside.y);
+  session.RunUntilIdle();
+  save("FlatZelvo1-hot");
+  flat->SetFocus();
+  const vcl::TPoint away = Form1->ClientToScreen(vcl::TPoint{20, 250});
+  robot.MoveTo(away.x, away.y);
+  session.RunUntilIdle();
+  save("FlatZelvo1-focused");
+
+  delete Form1;
+  Form1 = nullptr;
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  zelvo::ZelvoUnitStartup();
+  struct UnitShutdown {
+    ~UnitShutdown() { zelvo::ZelvoUnitShutdown(); }
+  } unitShutdown;
   try {
-    ProgramOptions options = ParseProgramOptions(argc, argv);
-    auto system = StartSystem(options);
-    WNDCLASSEX wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = CALLBACK_Main;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_BTNFACE + 1));
-    wc.lpszClassName = "ZelvoExample";
-    RegisterClassEx(&wc);
-    HWND main = CreateWindowEx(0, "ZelvoExample", "Zelvo example",
-                               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 40, 40, 260,
-                               120, nullptr, nullptr, nullptr, nullptr);
-    if (!main) {
-      std::fprintf(stderr, "zelvo-demo: could not create the main window\n");
-      return 1;
+    win::ProgramOptions options = win::ParseProgramOptions(argc, argv);
+    const TourOptions tour = ParseTour(options.rest);
+    if (!tour.unknown.empty()) {
+      std::fprintf(stderr,
+                   "zelvo-demo: unknown option %s\n"
+                   "usage: zelvo-demo [--headless] [--screenshot FILE] [--tour DIR]\n",
+                   tour.unknown.front().c_str());
+      return 2;
     }
-    if (SaveScreenshotIfAsked(options)) return 0;
-    MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
+    if (!tour.dir.empty()) return RunTour(tour.dir);
+
+    auto system = win::StartSystem(options);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    if (!options.screenshot.empty()) Form1->Show();
+    if (win::SaveScreenshotIfAsked(options)) return 0;
+    // Without a display nobody could use the window: say so instead of waiting forever.
+    if (dynamic_cast<win::HeadlessBackend*>(&system->GetBackend())) {
+      std::fprintf(stderr,
+                   "zelvo-demo: no display; the form was created headless. Use --screenshot "
+                   "FILE or --tour DIR to see it.\n");
+      return 0;
     }
-    return static_cast<int>(msg.wParam);
+    Application->Run();
+    return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zelvo-demo: %s\n", e.what());
     return 1;

@@ -1,13 +1,32 @@
-// Feeds arbitrary bytes to the form reader, with classes that publish one property of
-// each kind registered. Anything but a clean EReadError (or success) is a finding.
+// Feeds arbitrary bytes to the form reader: once with the program's real classes (forms,
+// the standard controls, TZelvo and TFlatZelvo) on a headless window system, once with a
+// small class that publishes one property of each kind, and to the comma-text parser.
+// A crash, a sanitizer report, an exception that is not the platform's own, or a written
+// description that does not read back is a finding.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "flat/FlatZelvo.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Colors.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/ListBox.h"
+#include "platform/vcl/Mask.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/vcl/Strings.h"
+#include "platform/vcl/Timer.h"
 #include "platform/vcl/TypInfo.h"
+#include "platform/win/headless/HeadlessSession.h"
+#include "zelvo/Zelvo.h"
 
 namespace {
 
@@ -70,15 +89,52 @@ const TClassInfo* TFuzzWidget::StaticClassInfo() {
   return &info;
 }
 
+// The real classes: the description creates its own root. Whatever was read is shown
+// and painted once, then written; the written text must read again.
+void ReadRealClasses(win::HeadlessSession& session, std::string_view text) {
+  std::string written;
+  try {
+    std::unique_ptr<TComponent> root(CreateComponentText(text, nullptr));
+    session.RunUntilIdle();
+    written = WriteComponentText(root.get());
+  } catch (const Exception& e) {
+    // ZELVO_FUZZ_VERBOSE=1 tells why an input was refused (to check that seeds read).
+    static const bool verbose = std::getenv("ZELVO_FUZZ_VERBOSE") != nullptr;
+    if (verbose) std::fprintf(stderr, "refused: %s\n", e.what());
+    return;
+  }
+  try {
+    std::unique_ptr<TComponent> again(CreateComponentText(written, nullptr));
+  } catch (const Exception&) {
+    __builtin_trap();
+  }
+  session.RunUntilIdle();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool registered = [] {
+  // One window system for the whole run, made once; never torn down.
+  static win::HeadlessSession& session = [&]() -> win::HeadlessSession& {
+    auto* s = new win::HeadlessSession();
+    // Static libraries drop unreferenced registrars: name every class here.
     RegisterClass<TFuzzWidget>();
-    return true;
+    RegisterClass<TForm>();
+    RegisterClass<TButton>();
+    RegisterClass<TEdit>();
+    RegisterClass<TLabel>();
+    RegisterClass<TListBox>();
+    RegisterClass<TMaskEdit>();
+    RegisterClass<TPanel>();
+    RegisterClass<TSpeedButton>();
+    RegisterClass<TTimer>();
+    RegisterClass<TOpenDialog>();
+    RegisterClass<zelvo::TZelvo>();
+    RegisterClass<zelvo::TFlatZelvo>();
+    return *s;
   }();
-  (void)registered;
   std::string_view text(reinterpret_cast<const char*>(data), size);
+  ReadRealClasses(session, text);
   try {
     TFuzzWidget root(nullptr);
     ReadComponentText(text, &root);

@@ -341,6 +341,15 @@ void TControl::SetName(const std::string& NewName) {
   if (changeText) SetText(NewName);
 }
 
+void TControl::Loaded() {
+  TComponent::Loaded();
+  if (!FParent) return;
+  Perform(CM_PARENTCOLORCHANGED, 0, 0);
+  Perform(CM_PARENTFONTCHANGED, 0, 0);
+  Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+  Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+}
+
 bool TControl::GetMouseCapture() { return GetCaptureControl() == this; }
 
 void TControl::SetMouseCapture(bool Value) {

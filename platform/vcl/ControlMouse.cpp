@@ -136,6 +136,9 @@ void TWinControl::TrackMouse(TMessage& Message) {
   auto* w = dynamic_cast<TWinControl*>(target);
   if (!w) w = target->GetParent();
   if (!w || !w->FHandle) return;
+  // The window that just reported the leave is not tracked again: over a disabled window
+  // the pointer is in no window, and each new request would be answered by another leave.
+  if ((Message.Msg == WM_MOUSELEAVE || Message.Msg == WM_NCMOUSELEAVE) && w == this) return;
   POINT client = screen;
   win::ScreenToClient(w->FHandle, &client);
   RECT cr;

@@ -127,6 +127,12 @@ void TControlCanvas::UpdateTextFlags() {
   SetTextFlags(flags);
 }
 
+void FreeIdleDeviceContexts() {
+  std::vector<TControlCanvas*> list = CanvasList();
+  for (TControlCanvas* c : list)
+    if (!c->HandleAllocated() || c->GetHandle() == c->FDeviceContext) c->FreeHandle();
+}
+
 void FreeDeviceContexts(HWND Window) {
   std::vector<TControlCanvas*> list = CanvasList();
   for (TControlCanvas* c : list)

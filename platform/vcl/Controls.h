@@ -299,6 +299,9 @@ class TControl : public TComponent {
   void SetMouseCapture(bool Value);
   // A control whose text equals its name follows a rename (csSetCaption).
   void SetName(const std::string& NewName) override;
+  // After reading: the parent's colour, font, hint and reading settings that were held
+  // back while the description was read now reach the controls that take them.
+  void Loaded() override;
 
   // --- painting
   virtual void Invalidate();
@@ -603,10 +606,16 @@ class TControlCanvas : public TCanvas {
   win::HWND FWindowHandle = nullptr;
   std::uint64_t FSession = 0;
   friend void FreeDeviceContexts(win::HWND Window);
+  friend void FreeIdleDeviceContexts();
 };
 
 // Releases the device contexts of every TControlCanvas (of one window when given).
 void FreeDeviceContexts(win::HWND Window = nullptr);
+// Releases the device contexts that canvases hold on their own once a message has been
+// handled, so that the next drawing takes a fresh one with the window's current
+// visibility and clipping. A canvas drawing on a device context it was given (a paint
+// DC) is in use and keeps it.
+void FreeIdleDeviceContexts();
 
 // ---------------------------------------------------------------------------
 // A windowless control: painted by its parent (Paint on Canvas, which is the parent's DC

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/System.h"
 
 namespace vcl {
@@ -64,10 +66,40 @@ void TGraphicsObject::Changed() {
 // ---------------------------------------------------------------------------
 // TFont
 
+namespace {
+
+// Form descriptions name the usual character sets; others stay numbers.
+const std::pair<std::int64_t, const char*> kCharsetIdents[] = {
+    {0, "ANSI_CHARSET"},      {1, "DEFAULT_CHARSET"},   {2, "SYMBOL_CHARSET"},
+    {77, "MAC_CHARSET"},      {128, "SHIFTJIS_CHARSET"}, {161, "GREEK_CHARSET"},
+    {162, "TURKISH_CHARSET"}, {186, "BALTIC_CHARSET"},   {204, "RUSSIAN_CHARSET"},
+    {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"}};
+
+bool CharsetToIdent(std::int64_t Charset, std::string& Ident) {
+  for (const auto& [value, name] : kCharsetIdents)
+    if (value == Charset) {
+      Ident = name;
+      return true;
+    }
+  return false;
+}
+
+bool IdentToCharset(std::string_view Ident, std::int64_t& Charset) {
+  for (const auto& [value, name] : kCharsetIdents)
+    if (SameText(Ident, name)) {
+      Charset = value;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
 const TClassInfo* TFont::StaticClassInfo() {
   static const TClassInfo info =
       TClassBuilder<TFont, TPersistent>("TFont")
-          .Integer("Charset", &TFont::GetCharset, &TFont::SetCharset)
+          .IntegerIdents("Charset", &TFont::GetCharset, &TFont::SetCharset, &CharsetToIdent,
+                         &IdentToCharset)
           .Color("Color", &TFont::GetColor, &TFont::SetColor)
           .Integer("Height", &TFont::GetHeight, &TFont::SetHeight)
           .String("Name", &TFont::GetName, &TFont::SetName)
@@ -84,6 +116,11 @@ TFont::TFont() = default;
 void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {
     if (f == this) return;
+    // An assignment that changes nothing notifies nobody (as each attribute's writer).
+    if (FName == f->FName && FHeight == f->FHeight && FStyle == f->FStyle &&
+        FColor == f->FColor && FCharset == f->FCharset && FPitch == f->FPitch &&
+        FPixelsPerInch == f->FPixelsPerInch)
+      return;
     FName = f->FName;
     FHeight = f->FHeight;
     FStyle = f->FStyle;

@@ -75,8 +75,8 @@ class TFont : public TGraphicsObject {
  public:
   TFont();
 
-  // Copies every attribute from another TFont (one OnChange); anything else goes to
-  // the inherited Assign.
+  // Copies every attribute from another TFont (one OnChange, none when nothing
+  // differs); anything else goes to the inherited Assign.
   void Assign(TPersistent* Source) override;
 
   const std::string& GetName() const { return FName; }

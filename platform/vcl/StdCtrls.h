@@ -19,6 +19,14 @@ using TBorderStyle = TFormBorderStyle;
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+// The styles of a combo box, in their usual order.
+enum TComboBoxStyle {
+  csDropDown,
+  csSimple,
+  csDropDownList,
+  csOwnerDrawFixed,
+  csOwnerDrawVariable
+};
 
 // Ordinal n stands for the window system's ODS_ bit n, so an item state converts as is.
 enum TOwnerDrawStateItem {

@@ -98,12 +98,19 @@ LRESULT TWinControl::MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   }
 
   TMessage m{msg, wParam, lParam, 0};
-  if (c->FWindowProc) {
-    TWndMethod proc = c->FWindowProc;
-    proc(m);
-  } else {
-    c->WndProc(m);
+  try {
+    if (c->FWindowProc) {
+      TWndMethod proc = c->FWindowProc;
+      proc(m);
+    } else {
+      c->WndProc(m);
+    }
+  } catch (...) {
+    FreeIdleDeviceContexts();
+    throw;
   }
+  // Device contexts do not outlive the message that took them.
+  FreeIdleDeviceContexts();
   if (msg == WM_NCDESTROY && FromHandle(hwnd) == c) {
     RemoveProp(hwnd, kControlProp);
     c->FHandle = nullptr;

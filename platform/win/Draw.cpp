@@ -308,10 +308,12 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   const auto brush = gdi::BrushColor(d->state.brush, true);
   Mask mask(Reachable(cv, BoundsOf(points, count, pen.width), pen.width));
   if (brush) {
-    // Alternate fill: pixels whose centres lie inside an odd number of edges.
+    // Alternate fill, sampled at the pixels' own coordinates (as GDI does: a pixel sits on
+    // the lattice point, not at a cell centre); left and top edges in, right and bottom out.
+    // A small arrow like (0,0) (4,0) (2,2) is thus solid.
     std::vector<double> xs;
     for (int y = mask.box.top; y < mask.box.bottom; ++y) {
-      const double yc = y + 0.5;
+      const double yc = y;
       xs.clear();
       for (int i = 0; i < count; ++i) {
         const POINT& p = points[i];
@@ -321,8 +323,8 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
       }
       std::sort(xs.begin(), xs.end());
       for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-        const int x0 = static_cast<int>(std::ceil(xs[i] - 0.5));
-        const int x1 = static_cast<int>(std::ceil(xs[i + 1] - 0.5));
+        const int x0 = static_cast<int>(std::ceil(xs[i]));
+        const int x1 = static_cast<int>(std::ceil(xs[i + 1]));
         for (int x = std::max<int>(x0, mask.box.left); x < std::min<int>(x1, mask.box.right); ++x)
           mask.Put(x, y, kFill);
       }

@@ -402,9 +402,20 @@ constexpr UINT DLGC_WANTALLKEYS = 0x0004;
 constexpr UINT DLGC_HASSETSEL = 0x0008;
 constexpr UINT DLGC_WANTCHARS = 0x0080;
 constexpr UINT MB_OK = 0x0000;
+constexpr UINT MB_OKCANCEL = 0x0001;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;
+constexpr UINT MB_YESNOCANCEL = 0x0003;
+constexpr UINT MB_YESNO = 0x0004;
+constexpr UINT MB_RETRYCANCEL = 0x0005;
+constexpr UINT MB_TYPEMASK = 0x000F;
 constexpr UINT MB_ICONERROR = 0x0010;
 constexpr UINT IDOK = 1;
 constexpr UINT IDCANCEL = 2;
+constexpr UINT IDABORT = 3;
+constexpr UINT IDRETRY = 4;
+constexpr UINT IDIGNORE = 5;
+constexpr UINT IDYES = 6;
+constexpr UINT IDNO = 7;
 
 // Virtual keys
 constexpr UINT VK_LBUTTON = 0x01;

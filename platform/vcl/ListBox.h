@@ -1,0 +1,155 @@
+// TCustomListBox and TListBox: a control on the standard "LISTBOX" window class. Items
+// lives in the window once there is one (objects as item data); without a window the
+// strings are kept here and loaded into the window when it is made. Owner-drawn lists
+// paint through OnDrawItem on Canvas, set up for the row being drawn.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Strings.h"
+
+namespace vcl {
+
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+
+class TCustomListBox;
+
+// The Items of a list box: the window's rows while it has one, a plain list otherwise.
+class TListBoxStrings : public TStrings {
+  VCL_CLASS(TListBoxStrings)
+ public:
+  explicit TListBoxStrings(TCustomListBox* ListBox);
+  ~TListBoxStrings() override;
+
+  std::string Get(int Index) const override;
+  void Put(int Index, const std::string& S) override;
+  TObject* GetObject(int Index) const override;
+  void PutObject(int Index, TObject* AObject) override;
+  int GetCount() const override;
+  int Add(const std::string& S) override;
+  int AddObject(const std::string& S, TObject* AObject) override;
+  void Insert(int Index, const std::string& S) override;
+  void InsertObject(int Index, const std::string& S, TObject* AObject) override;
+  void Delete(int Index) override;
+  void Clear() override;
+  void Move(int CurIndex, int NewIndex) override;
+  void Exchange(int Index1, int Index2) override;
+  int IndexOf(const std::string& S) const override;
+
+  TCustomListBox* GetListBox() const { return FListBox; }
+
+ protected:
+  void SetUpdateState(bool Updating) override;
+
+ private:
+  friend class TCustomListBox;
+  bool Windowed() const;
+  void CheckIndex(int Index) const;
+  // Moves the kept strings into the new window, and back when the window goes.
+  void LoadIntoWindow();
+  void SaveFromWindow();
+  void SortKept();
+
+  TCustomListBox* FListBox;
+  std::unique_ptr<TStringList> FKept;
+};
+
+class TCustomListBox : public TWinControl {
+  VCL_CLASS(TCustomListBox)
+ public:
+  explicit TCustomListBox(TComponent* AOwner);
+  ~TCustomListBox() override;
+
+  void Dispatch(TMessage& Message) override;
+
+  TStrings* GetItems() const { return FItems.get(); }
+  void SetItems(TStrings* Value) { FItems->Assign(Value); }
+  // With MultiSelect: the caret row.
+  int GetItemIndex();
+  void SetItemIndex(int Value);
+  bool GetSelected(int Index);
+  void SetSelected(int Index, bool Value);
+  int GetSelCount();
+  int GetTopIndex();
+  void SetTopIndex(int Value);
+
+  bool GetMultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool Value);
+  bool GetExtendedSelect() const { return FExtendedSelect; }
+  void SetExtendedSelect(bool Value);
+  bool GetIntegralHeight() const { return FIntegralHeight; }
+  void SetIntegralHeight(bool Value);
+  bool GetSorted() const { return FSorted; }
+  void SetSorted(bool Value);
+  TListBoxStyle GetStyle() const { return FStyle; }
+  void SetStyle(TListBoxStyle Value);
+  // A standard list with a window reports its real row height; otherwise the stored one.
+  int GetItemHeight();
+  void SetItemHeight(int Value);
+  TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  // Stored only: neither columns nor tab stops are laid out here.
+  int GetColumns() const { return FColumns; }
+  void SetColumns(int Value) { FColumns = Value < 0 ? 0 : Value; }
+  int GetTabWidth() const { return FTabWidth; }
+  void SetTabWidth(int Value) { FTabWidth = Value < 0 ? 0 : Value; }
+  // Stored only: there is no input method here.
+  TImeMode GetImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode Value) { FImeMode = Value; }
+  const std::string& GetImeName() const { return FImeName; }
+  void SetImeName(const std::string& Value) { FImeName = Value; }
+
+  // The row at a client point. Existing: -1 outside the client area or below the last
+  // row; otherwise the row count for points below the rows.
+  int ItemAtPos(TPoint Pos, bool Existing);
+  // Client coordinates; rows outside the visible area too.
+  TRect ItemRect(int Index);
+  void Clear();
+  TCanvas* GetCanvas() const { return FCanvas; }
+
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+  virtual void MeasureItem(int Index, int& Height);
+
+  void CNCommand(TMessage& Message);
+  void CNDrawItem(TMessage& Message);
+  void CNMeasureItem(TMessage& Message);
+  void CMCtl3DChanged(TMessage& Message);
+
+  std::unique_ptr<TListBoxStrings> FItems;
+  TControlCanvas* FCanvas;
+  bool FMultiSelect = false;
+  bool FExtendedSelect = true;
+  bool FIntegralHeight = false;
+  bool FSorted = false;
+  TListBoxStyle FStyle = lbStandard;
+  int FItemHeight = 16;
+  TBorderStyle FBorderStyle = bsSingle;
+  int FColumns = 0;
+  int FTabWidth = 0;
+  TImeMode FImeMode = imDontCare;
+  std::string FImeName;
+  // Kept across a recreated window.
+  int FSaveItemIndex = -1;
+  int FSaveTopIndex = 0;
+  std::vector<int> FSaveSelected;
+
+  friend class TListBoxStrings;
+};
+
+class TListBox : public TCustomListBox {
+  VCL_CLASS(TListBox)
+ public:
+  using TCustomListBox::TCustomListBox;
+};
+
+}  // namespace vcl

@@ -1,0 +1,190 @@
+// TListBoxStrings: Items of a list box. While the list has a window every change goes to
+// the window's rows at once (objects as item data); without one the strings wait in a
+// plain list that the next window is filled from.
+#include "platform/vcl/ListBox.h"
+
+#include "platform/vcl/SysUtils.h"
+
+namespace vcl {
+
+using namespace win;
+
+VCL_CLASS_INFO(TListBoxStrings, TStrings)
+
+TListBoxStrings::TListBoxStrings(TCustomListBox* ListBox)
+    : FListBox(ListBox), FKept(std::make_unique<TStringList>()) {
+  FKept->SetDuplicates(dupAccept);
+}
+
+TListBoxStrings::~TListBoxStrings() = default;
+
+bool TListBoxStrings::Windowed() const { return FListBox->HandleAllocated(); }
+
+void TListBoxStrings::CheckIndex(int Index) const {
+  if (Index < 0 || Index >= GetCount()) Error(Index);
+}
+
+std::string TListBoxStrings::Get(int Index) const {
+  if (!Windowed()) return FKept->Get(Index);
+  CheckIndex(Index);
+  std::string text;
+  SendMessage(FListBox->FHandle, LB_GETTEXT, static_cast<WPARAM>(Index),
+              reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+TObject* TListBoxStrings::GetObject(int Index) const {
+  if (!Windowed()) return FKept->GetObject(Index);
+  CheckIndex(Index);
+  return reinterpret_cast<TObject*>(
+      SendMessage(FListBox->FHandle, LB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
+}
+
+int TListBoxStrings::GetCount() const {
+  if (!Windowed()) return FKept->GetCount();
+  return static_cast<int>(SendMessage(FListBox->FHandle, LB_GETCOUNT, 0, 0));
+}
+
+void TListBoxStrings::Put(int Index, const std::string& S) {
+  if (!Windowed()) {
+    if (!FListBox->FSorted) return FKept->Put(Index, S);
+    // A sorted list places the changed entry anew.
+    TObject* object = FKept->GetObject(Index);
+    FKept->Delete(Index);
+    FKept->AddObject(S, object);
+    return;
+  }
+  CheckIndex(Index);
+  // Replacing a row keeps its place, its object and its selection.
+  const HWND h = FListBox->FHandle;
+  const int itemIndex = FListBox->GetItemIndex();
+  const bool selected = SendMessage(h, LB_GETSEL, static_cast<WPARAM>(Index), 0) > 0;
+  TObject* object = GetObject(Index);
+  SendMessage(h, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+  SendMessage(h, LB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str()));
+  SendMessage(h, LB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(object));
+  if (FListBox->FMultiSelect) {
+    if (selected) SendMessage(h, LB_SETSEL, TRUE, Index);
+  } else if (itemIndex >= 0) {
+    FListBox->SetItemIndex(itemIndex);
+  }
+}
+
+void TListBoxStrings::PutObject(int Index, TObject* AObject) {
+  if (!Windowed()) return FKept->PutObject(Index, AObject);
+  CheckIndex(Index);
+  SendMessage(FListBox->FHandle, LB_SETITEMDATA, static_cast<WPARAM>(Index),
+              reinterpret_cast<LPARAM>(AObject));
+}
+
+int TListBoxStrings::Add(const std::string& S) { return AddObject(S, nullptr); }
+
+int TListBoxStrings::AddObject(const std::string& S, TObject* AObject) {
+  if (!Windowed()) return FKept->AddObject(S, AObject);
+  const auto at = static_cast<int>(
+      SendMessage(FListBox->FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str())));
+  if (at < 0) throw EOutOfResources("Unable to insert a line");
+  if (AObject)
+    SendMessage(FListBox->FHandle, LB_SETITEMDATA, static_cast<WPARAM>(at),
+                reinterpret_cast<LPARAM>(AObject));
+  return at;
+}
+
+void TListBoxStrings::Insert(int Index, const std::string& S) { InsertObject(Index, S, nullptr); }
+
+void TListBoxStrings::InsertObject(int Index, const std::string& S, TObject* AObject) {
+  if (Index < 0 || Index > GetCount()) Error(Index);
+  if (!Windowed()) {
+    // The kept list of a sorted list box is sorted and places entries itself.
+    if (FKept->GetSorted())
+      FKept->AddObject(S, AObject);
+    else
+      FKept->InsertObject(Index, S, AObject);
+    return;
+  }
+  const auto at =
+      static_cast<int>(SendMessage(FListBox->FHandle, LB_INSERTSTRING, static_cast<WPARAM>(Index),
+                                   reinterpret_cast<LPARAM>(S.c_str())));
+  if (at < 0) throw EOutOfResources("Unable to insert a line");
+  if (AObject)
+    SendMessage(FListBox->FHandle, LB_SETITEMDATA, static_cast<WPARAM>(at),
+                reinterpret_cast<LPARAM>(AObject));
+}
+
+void TListBoxStrings::Delete(int Index) {
+  if (!Windowed()) return FKept->Delete(Index);
+  CheckIndex(Index);
+  SendMessage(FListBox->FHandle, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+}
+
+void TListBoxStrings::Clear() {
+  if (!Windowed()) return FKept->Clear();
+  SendMessage(FListBox->FHandle, LB_RESETCONTENT, 0, 0);
+}
+
+void TListBoxStrings::Move(int CurIndex, int NewIndex) {
+  if (CurIndex == NewIndex) return;
+  CheckIndex(CurIndex);
+  CheckIndex(NewIndex);
+  if (!Windowed() && FKept->GetSorted()) return;  // a sorted list has one order only
+  BeginUpdate();
+  const std::string s = Get(CurIndex);
+  TObject* object = GetObject(CurIndex);
+  Delete(CurIndex);
+  InsertObject(NewIndex, s, object);
+  EndUpdate();
+}
+
+void TListBoxStrings::Exchange(int Index1, int Index2) {
+  if (Index1 == Index2) return;
+  CheckIndex(Index1);
+  CheckIndex(Index2);
+  if (!Windowed() && FKept->GetSorted()) return;
+  BeginUpdate();
+  const std::string s1 = Get(Index1);
+  TObject* o1 = GetObject(Index1);
+  Put(Index1, Get(Index2));
+  PutObject(Index1, GetObject(Index2));
+  Put(Index2, s1);
+  PutObject(Index2, o1);
+  EndUpdate();
+}
+
+int TListBoxStrings::IndexOf(const std::string& S) const {
+  if (!Windowed()) return FKept->IndexOf(S);
+  // The window's exact search ignores letter case, as IndexOf does; -1 starts at row 0.
+  return static_cast<int>(SendMessage(FListBox->FHandle, LB_FINDSTRINGEXACT,
+                                      static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(S.c_str())));
+}
+
+void TListBoxStrings::SetUpdateState(bool Updating) {
+  if (!Windowed()) return;
+  SendMessage(FListBox->FHandle, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
+  if (!Updating) FListBox->Refresh();
+}
+
+void TListBoxStrings::SortKept() { FKept->SetSorted(FListBox->FSorted); }
+
+void TListBoxStrings::LoadIntoWindow() {
+  const HWND h = FListBox->FHandle;
+  for (int i = 0; i < FKept->GetCount(); ++i) {
+    const std::string s = FKept->Get(i);
+    const auto at =
+        static_cast<int>(SendMessage(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str())));
+    if (at >= 0 && FKept->GetObject(i))
+      SendMessage(h, LB_SETITEMDATA, static_cast<WPARAM>(at),
+                  reinterpret_cast<LPARAM>(FKept->GetObject(i)));
+  }
+  FKept->Clear();
+}
+
+void TListBoxStrings::SaveFromWindow() {
+  FKept->Clear();
+  FKept->SetSorted(false);
+  const int n = GetCount();
+  for (int i = 0; i < n; ++i) FKept->AddObject(Get(i), GetObject(i));
+  FKept->SetSorted(FListBox->FSorted);
+}
+
+}  // namespace vcl

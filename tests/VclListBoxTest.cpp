@@ -1,0 +1,354 @@
+// TListBox on the "LISTBOX" window: Items backed by the window, selection, hit testing,
+// owner drawing, row heights and the mouse events' order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ListBox.h"
+#include "platform/win/Win.h"
+#include "platform/win/headless/HeadlessSession.h"
+
+using namespace vcl;
+using win::HWND;
+using win::LPARAM;
+using win::SendMessage;
+using win::WPARAM;
+
+namespace {
+
+class VclListBoxTest : public ::testing::Test {
+ protected:
+  VclListBoxTest() {
+    form = new TForm(nullptr);
+    form->SetBounds(100, 100, 320, 240);
+    list = new TListBox(form);
+    list->SetParent(form);
+    list->SetBounds(10, 10, 150, 120);
+  }
+  ~VclListBoxTest() override { delete form; }
+
+  void ShowForm() {
+    form->Show();
+    session.RunUntilIdle();
+  }
+  // The window's own rows, read past the Items object.
+  std::vector<std::string> WindowRows() {
+    std::vector<std::string> rows;
+    const auto n = static_cast<int>(SendMessage(list->GetHandle(), win::LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      std::string s;
+      SendMessage(list->GetHandle(), win::LB_GETTEXT, i, reinterpret_cast<LPARAM>(&s));
+      rows.push_back(s);
+    }
+    return rows;
+  }
+  TObject* WindowData(int i) {
+    return reinterpret_cast<TObject*>(SendMessage(list->GetHandle(), win::LB_GETITEMDATA, i, 0));
+  }
+  win::POINT ScreenOf(int x, int y) { return list->ClientToScreen(TPoint{x, y}); }
+
+  win::HeadlessSession session;
+  TForm* form;
+  TListBox* list;
+  TObject a, b, c;
+};
+
+using Rows = std::vector<std::string>;
+
+TEST_F(VclListBoxTest, ItemsKeptWithoutAWindowAndActOnTheWindowsRowsOnceItExists) {
+  TStrings* items = list->GetItems();
+  items->AddObject("one", &a);
+  items->AddObject("two", &b);
+  items->Insert(0, "zero");
+  ASSERT_FALSE(list->HandleAllocated());
+  EXPECT_EQ(items->GetCount(), 3);
+
+  ShowForm();
+  ASSERT_TRUE(list->HandleAllocated());
+  EXPECT_EQ(WindowRows(), (Rows{"zero", "one", "two"}));
+  EXPECT_EQ(WindowData(1), &a);
+  EXPECT_EQ(WindowData(2), &b);
+
+  // Every change goes straight to the window, objects travelling with their rows.
+  items->AddObject("three", &c);
+  items->Move(3, 0);
+  EXPECT_EQ(WindowRows(), (Rows{"three", "zero", "one", "two"}));
+  EXPECT_EQ(WindowData(0), &c);
+  items->Exchange(1, 3);
+  EXPECT_EQ(WindowRows(), (Rows{"three", "two", "one", "zero"}));
+  EXPECT_EQ(WindowData(1), &b);
+  EXPECT_EQ(WindowData(3), nullptr);
+  items->Delete(0);
+  items->SetStrings(0, "TWO");
+  items->SetObjects(2, &a);
+  EXPECT_EQ(WindowRows(), (Rows{"TWO", "one", "zero"}));
+  EXPECT_EQ(items->GetObjects(0), &b);
+  EXPECT_EQ(WindowData(2), &a);
+  EXPECT_EQ(items->IndexOf("ZERO"), 2);
+  EXPECT_THROW(items->Get(3), EStringListError);
+
+  // A new window (a style change recreates it) gets the rows, objects and selection back.
+  list->SetItemIndex(1);
+  list->SetStyle(lbOwnerDrawFixed);
+  session.RunUntilIdle();
+  EXPECT_EQ(WindowRows(), (Rows{"TWO", "one", "zero"}));
+  EXPECT_EQ(WindowData(0), &b);
+  EXPECT_EQ(list->GetItemIndex(), 1);
+
+  TStringList other;
+  other.Add("x");
+  list->SetItems(&other);
+  EXPECT_EQ(WindowRows(), (Rows{"x"}));
+  list->Clear();
+  EXPECT_EQ(items->GetCount(), 0);
+}
+
+TEST_F(VclListBoxTest, SortedListsPlaceAddedRowsBeforeAndAfterTheWindow) {
+  list->SetSorted(true);
+  list->GetItems()->Add("pear");
+  list->GetItems()->Add("apple");
+  EXPECT_EQ(list->GetItems()->ToVector(), (Rows{"apple", "pear"}));
+  ShowForm();
+  EXPECT_EQ(list->GetItems()->Add("fig"), 1);
+  EXPECT_EQ(WindowRows(), (Rows{"apple", "fig", "pear"}));
+}
+
+TEST_F(VclListBoxTest, SingleSelection) {
+  list->GetItems()->SetCommaText("a,b,c,d");
+  list->SetItemIndex(2);  // remembered until there is a window
+  EXPECT_EQ(list->GetItemIndex(), 2);
+  ShowForm();
+  EXPECT_EQ(list->GetItemIndex(), 2);
+  EXPECT_TRUE(list->GetSelected(2));
+  EXPECT_EQ(list->GetSelCount(), 1);
+  list->SetSelected(0, true);
+  EXPECT_EQ(list->GetItemIndex(), 0);
+  EXPECT_FALSE(list->GetSelected(2));
+  list->SetSelected(0, false);
+  EXPECT_EQ(list->GetItemIndex(), -1);
+  EXPECT_EQ(list->GetSelCount(), 0);
+  EXPECT_THROW(list->GetSelected(4), EListError);
+}
+
+TEST_F(VclListBoxTest, MultiSelectionKeepsTheCaretAsItemIndex) {
+  struct Case {
+    bool extended;
+    win::DWORD style;
+  };
+  for (const Case& k : {Case{true, win::LBS_EXTENDEDSEL}, Case{false, win::LBS_MULTIPLESEL}}) {
+    SCOPED_TRACE(k.extended);
+    list->SetMultiSelect(true);
+    list->SetExtendedSelect(k.extended);
+    list->GetItems()->SetCommaText("a,b,c,d");
+    ShowForm();
+    const auto style =
+        static_cast<win::DWORD>(win::GetWindowLongPtr(list->GetHandle(), win::GWL_STYLE));
+    EXPECT_EQ(style & (win::LBS_EXTENDEDSEL | win::LBS_MULTIPLESEL), k.style);
+    EXPECT_TRUE(style & win::LBS_NOINTEGRALHEIGHT);
+    list->SetSelected(1, true);
+    list->SetSelected(3, true);
+    EXPECT_EQ(list->GetSelCount(), 2);
+    list->SetItemIndex(2);
+    EXPECT_EQ(list->GetItemIndex(), 2);
+    EXPECT_FALSE(list->GetSelected(2));  // the caret, not a selection
+    // The selection survives a new window.
+    list->SetSorted(true);
+    EXPECT_TRUE(list->GetSelected(1));
+    EXPECT_TRUE(list->GetSelected(3));
+    EXPECT_EQ(list->GetSelCount(), 2);
+    list->SetSorted(false);
+    list->SetMultiSelect(false);
+    list->Clear();
+  }
+}
+
+TEST_F(VclListBoxTest, ItemAtPos) {
+  list->GetItems()->SetCommaText("a,b,c");
+  ShowForm();
+  const int h = list->GetItemHeight();
+  const TRect client = list->GetClientRect();
+  struct Case {
+    TPoint pos;
+    bool existing;
+    int expected;
+  };
+  const Case cases[] = {
+      {{5, 0}, true, 0},
+      {{5, h + 1}, true, 1},
+      {{5, 3 * h - 1}, false, 2},
+      {{5, 3 * h + 2}, true, -1},  // below the last row
+      {{5, 3 * h + 2}, false, 3},  // ... is the place after it
+      {{client.right + 5, 2}, true, -1},
+      {{5, -3}, true, -1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.pos.x << "," << k.pos.y << " " << k.existing);
+    EXPECT_EQ(list->ItemAtPos(k.pos, k.existing), k.expected);
+  }
+}
+
+TEST_F(VclListBoxTest, VariableRowsAreMeasuredAndItemRectFollowsThem) {
+  list->SetStyle(lbOwnerDrawVariable);
+  std::vector<int> measured;
+  list->OnMeasureItem = [&](TWinControl* control, int index, int& height) {
+    EXPECT_EQ(control, list);
+    EXPECT_EQ(height, 16);  // starts at ItemHeight
+    measured.push_back(index);
+    height = 10 + 5 * index;
+  };
+  list->GetItems()->SetCommaText("a,b,c");
+  ShowForm();
+  EXPECT_EQ(measured, (std::vector<int>{0, 1, 2}));
+  const int tops[] = {0, 10, 25, 45};
+  for (int i = 0; i < 3; ++i) {
+    const TRect r = list->ItemRect(i);
+    EXPECT_EQ(r.top, tops[i]) << i;
+    EXPECT_EQ(r.bottom, tops[i + 1]) << i;
+  }
+  EXPECT_EQ(list->ItemAtPos(TPoint{5, 26}, true), 2);
+  // A new ItemHeight measures every row again.
+  measured.clear();
+  list->OnMeasureItem = [&](TWinControl*, int index, int& height) {
+    measured.push_back(index);
+    height += index;
+  };
+  list->SetItemHeight(20);
+  session.RunUntilIdle();
+  EXPECT_EQ(measured.size(), 3u);
+  EXPECT_EQ(list->ItemRect(2).top, 20 + 21);
+}
+
+TEST_F(VclListBoxTest, ItemHeightRules) {
+  EXPECT_EQ(list->GetItemHeight(), 16);
+  list->SetItemHeight(0);  // ignored
+  EXPECT_EQ(list->GetItemHeight(), 16);
+  list->SetItemHeight(23);
+  EXPECT_EQ(list->GetItemHeight(), 23);
+  ShowForm();
+  // A standard list answers with its real row height, taken from the font.
+  const auto real = static_cast<int>(SendMessage(list->GetHandle(), win::LB_GETITEMHEIGHT, 0, 0));
+  EXPECT_EQ(list->GetItemHeight(), real);
+  EXPECT_NE(real, 23);
+  list->SetStyle(lbOwnerDrawFixed);
+  session.RunUntilIdle();
+  EXPECT_EQ(list->GetItemHeight(), 23);
+  EXPECT_EQ(SendMessage(list->GetHandle(), win::LB_GETITEMHEIGHT, 0, 0), 23);
+  list->SetItemHeight(-4);
+  EXPECT_EQ(list->GetItemHeight(), 23);
+}
+
+TEST_F(VclListBoxTest, OwnerDrawCanvasIsSetUpForTheRow) {
+  list->SetStyle(lbOwnerDrawFixed);
+  list->SetItemHeight(18);
+  list->GetFont()->SetSize(12);
+  list->GetItems()->SetCommaText("a,b,c");
+  list->SetItemIndex(1);
+  struct Seen {
+    int index;
+    TColor brush;
+    TColor font;
+    int size;
+    bool selected;
+  };
+  std::vector<Seen> seen;
+  list->OnDrawItem = [&](TWinControl* control, int index, TRect rect, TOwnerDrawState state) {
+    EXPECT_EQ(control, list);
+    TCanvas* canvas = list->GetCanvas();
+    EXPECT_TRUE(canvas->HandleAllocated());
+    seen.push_back({index, canvas->GetBrush()->GetColor(), canvas->GetFont()->GetColor(),
+                    canvas->GetFont()->GetSize(), state.Contains(odSelected)});
+    canvas->FillRect(rect);
+  };
+  ShowForm();
+  ASSERT_FALSE(seen.empty());
+  bool sawSelected = false, sawPlain = false;
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.size, 12);
+    if (s.selected) {
+      sawSelected = true;
+      EXPECT_EQ(s.index, 1);
+      EXPECT_EQ(s.brush, clHighlight);
+      EXPECT_EQ(s.font, clHighlightText);
+    } else {
+      sawPlain = true;
+      EXPECT_EQ(s.brush, list->GetColor());
+    }
+  }
+  EXPECT_TRUE(sawSelected);
+  EXPECT_TRUE(sawPlain);
+  // The handler's drawing reaches the screen; the canvas lets go of the row's DC.
+  const TRect r = list->ItemRect(1);
+  const win::POINT p = ScreenOf(r.right - 3, r.top + 9);
+  EXPECT_EQ(session.Pixel(p.x, p.y), ColorToRGB(clHighlight));
+  EXPECT_FALSE(list->GetCanvas()->HandleAllocated());
+
+  // A throwing handler still leaves the canvas without the row's DC.
+  list->OnDrawItem = [&](TWinControl*, int, TRect, TOwnerDrawState) { throw Exception("boom"); };
+  try {
+    list->Repaint();
+  } catch (const Exception&) {
+  }
+  EXPECT_FALSE(list->GetCanvas()->HandleAllocated());
+}
+
+TEST_F(VclListBoxTest, MouseDownSeesTheNewSelectionAndDoubleClickFires) {
+  list->GetItems()->SetCommaText("a,b,c,d");
+  std::vector<std::string> events;
+  list->OnClick = [&](TObject*) {
+    events.push_back("click " + std::to_string(list->GetItemIndex()));
+  };
+  list->OnMouseDown = [&](TObject* sender, TMouseButton, TShiftState, int, int y) {
+    EXPECT_EQ(sender, list);
+    events.push_back("down " + std::to_string(list->GetItemIndex()) + " at " +
+                     std::to_string(list->ItemAtPos(TPoint{5, y}, true)));
+  };
+  list->OnDblClick = [&](TObject*) { events.push_back("dbl"); };
+  ShowForm();
+  const int h = list->GetItemHeight();
+  const win::POINT row2 = ScreenOf(10, 2 * h + h / 2);
+  session.GetRobot().Click(row2.x, row2.y);
+  session.RunUntilIdle();
+  EXPECT_EQ(events, (std::vector<std::string>{"click 2", "down 2 at 2"}));
+  events.clear();
+  session.GetRobot().Wait(1000);
+  const win::POINT row1 = ScreenOf(10, h + h / 2);
+  session.GetRobot().DoubleClick(row1.x, row1.y);
+  session.RunUntilIdle();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), "click 1");
+  EXPECT_NE(std::find(events.begin(), events.end(), "dbl"), events.end());
+  EXPECT_EQ(list->GetItemIndex(), 1);
+}
+
+TEST_F(VclListBoxTest, PublishedInOrder) {
+  const TClassInfo* info = TListBox::StaticClassInfo();
+  std::vector<std::string> names;
+  for (const TPropInfo& p : info->Props) names.push_back(p.Name);
+  auto at = [&](const char* n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+  EXPECT_LT(at("Align"), at("BorderStyle"));
+  EXPECT_LT(at("ExtendedSelect"), at("Items"));
+  EXPECT_LT(at("Items"), at("OnClick"));
+  EXPECT_LT(at("OnMeasureItem"), at("OnMouseUp"));
+  EXPECT_LT(at("OnMouseUp"), static_cast<long>(names.size()));
+}
+
+TEST_F(VclListBoxTest, Screenshot) {
+  list->GetItems()->SetCommaText("Apple,Banana,Cherry,Date,Elderberry,Fig,Grape,Honeydew");
+  list->SetItemIndex(2);
+  auto* owner = new TListBox(form);
+  owner->SetParent(form);
+  owner->SetBounds(170, 10, 130, 120);
+  owner->SetStyle(lbOwnerDrawFixed);
+  owner->SetItemHeight(20);
+  owner->GetItems()->SetCommaText("Red,Green,Blue");
+  owner->SetItemIndex(0);
+  ShowForm();
+  session.SavePng("/tmp/lists/listbox.png");
+  // The sunken client edge: dark shadow line at the outer top-left.
+  const win::POINT corner = form->ClientToScreen(TPoint{10, 40});
+  EXPECT_EQ(session.Pixel(corner.x, corner.y), ColorToRGB(clBtnShadow));
+}
+
+}  // namespace

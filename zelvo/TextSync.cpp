@@ -1,0 +1,260 @@
+// The property writers that do more than store a value, and the two operations that
+// keep the text and the list's selection in step.
+//
+// Matching: an exact match ignores letter case (the first such row wins); "A begins
+// with B" compares the first characters exactly and never matches an empty B. In
+// multiple selection the text is the selected items as comma text.
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/Win.h"
+#include "zelvo/Zelvo.h"
+
+namespace zelvo {
+
+using namespace vcl;
+
+namespace {
+
+bool BeginsWith(const std::string& a, const std::string& b) {
+  return !b.empty() && a.size() >= b.size() && a.compare(0, b.size(), b) == 0;
+}
+
+bool IsOwnerDraw(TComboBoxStyle style) {
+  return style == csOwnerDrawFixed || style == csOwnerDrawVariable;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Text
+
+std::string TCustomZelvo::GetText() { return TCustomEdit::GetText(); }
+
+void TCustomZelvo::SetWindowText(const std::string& Value) { TCustomEdit::SetText(Value); }
+
+void TCustomZelvo::SetText(const std::string& Value) {
+  if (GetText() == Value) return;
+  SetWindowText(Value);
+  if (FStyle != csDropDown) {
+    SyncListFromText();
+    SyncTextFromList(GetDroppedDown());
+  }
+}
+
+void TCustomZelvo::SyncListFromText() {
+  TStrings* items = FListBox->GetItems();
+  const int n = items->GetCount();
+  const std::string text = GetText();
+
+  if (FListBox->GetMultiSelect()) {
+    // Each entry selects at most one row, the last that matches it: the entries are
+    // counted by their case-folded text and used up from the last row upwards.
+    std::unordered_map<std::string, int> entries;
+    for (const std::string& entry : SplitCommaText(Trim(text))) ++entries[FoldCase(entry)];
+    for (int r = n - 1; r >= 0; --r) {
+      bool select = false;
+      if (!entries.empty()) {
+        auto found = entries.find(FoldCase(items->Get(r)));
+        if (found != entries.end() && found->second > 0) {
+          select = true;
+          --found->second;
+        }
+      }
+      FListBox->SetSelected(r, select);
+    }
+    if (FListBox->GetSelCount() == 0) {
+      for (int r = 0; r < n; ++r)
+        if (BeginsWith(items->Get(r), text)) {
+          FListBox->SetSelected(r, true);
+          break;
+        }
+    }
+    SelectionChanged();
+    return;
+  }
+
+  // The list box's own exact search when it has a window (the same rule as IndexOf).
+  const std::string trimmed = Trim(text);
+  int index;
+  if (FListBox->HandleAllocated())
+    index = static_cast<int>(win::SendMessage(FListBox->GetHandle(), win::LB_FINDSTRINGEXACT,
+                                              static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(trimmed.c_str())));
+  else
+    index = items->IndexOf(trimmed);
+  if (index < 0) index = -1;
+  // An item that the text starts with (the text "Apple juice" finds "Apple") ...
+  for (int r = 0; index < 0 && r < n; ++r)
+    if (BeginsWith(text, items->Get(r))) index = r;
+  // ... and, where the user types freely, an item that starts with the text.
+  if (index < 0 && FStyle == csDropDown)
+    for (int r = 0; index < 0 && r < n; ++r)
+      if (BeginsWith(items->Get(r), text)) index = r;
+  FListBox->SetItemIndex(index);
+  SelectionChanged();
+}
+
+// While the popup is open the bar's enabled states follow every change of selection,
+// so that no command can be clicked in a state that no longer holds.
+void TCustomZelvo::SelectionChanged() {
+  if (GetDroppedDown()) UpdateButtons();
+}
+
+void TCustomZelvo::SyncTextFromList(bool KeepTypedText) {
+  if (FStyle == csDropDownList || !KeepTypedText) {
+    TStrings* items = FListBox->GetItems();
+    if (FListBox->GetMultiSelect()) {
+      const int selected = FListBox->GetSelCount();
+      if (selected <= 0) {
+        SetText("");
+      } else {
+        TStringList chosen;
+        for (int r = 0; r < items->GetCount() && chosen.GetCount() < selected; ++r)
+          if (FListBox->GetSelected(r)) chosen.Add(items->Get(r));
+        SetText(chosen.GetCommaText());
+      }
+    } else {
+      const int index = FListBox->GetItemIndex();
+      SetText(index < 0 ? std::string() : items->Get(index));
+    }
+  }
+  PaintContent();
+}
+
+void TCustomZelvo::ClearSelection() {
+  if (FListBox->GetMultiSelect()) {
+    if (FListBox->GetSelCount() == 0) return;
+    const int n = FListBox->GetItems()->GetCount();
+    for (int r = 0; r < n; ++r) FListBox->SetSelected(r, false);
+  } else {
+    FListBox->SetItemIndex(-1);
+  }
+  SetText("");
+  PaintContent();
+}
+
+void TCustomZelvo::SetItemIndex(int Value) {
+  if (Value == FListBox->GetItemIndex()) return;
+  if (FStyle == csDropDown && GetDroppedDown()) return;
+  TStrings* items = FListBox->GetItems();
+  SetText(Value >= 0 && Value < items->GetCount() ? items->Get(Value) : std::string());
+  SyncListFromText();
+  SyncTextFromList(GetDroppedDown());
+}
+
+// ---------------------------------------------------------------------------
+// Style, heights and the list's settings
+
+int TCustomZelvo::GetMinHeight() {
+  if (IsOwnerDraw(FStyle)) return FListBox->GetItemHeight() + 4;
+  win::HDC dc = win::GetDC(nullptr);
+  win::TEXTMETRIC systemMetrics{};
+  win::TEXTMETRIC fontMetrics{};
+  win::GetTextMetrics(dc, &systemMetrics);
+  win::HGDIOBJ previous = win::SelectObject(dc, GetFont()->GetHandle());
+  win::GetTextMetrics(dc, &fontMetrics);
+  win::SelectObject(dc, previous);
+  win::ReleaseDC(nullptr, dc);
+  const int t = fontMetrics.tmHeight;
+  const int i = std::min<int>(systemMetrics.tmHeight, t);
+  int result = 4 * win::GetSystemMetrics(win::SM_CYBORDER) + i / 4 + t;
+  if (GetFont()->GetSize() < 10) ++result;
+  return result;
+}
+
+void TCustomZelvo::SetStyle(TComboBoxStyle Value) {
+  if (Value == FStyle || Value == csSimple) return;
+  FListBox->OnMeasureItem = nullptr;
+  FStyle = Value;
+  switch (Value) {
+    case csDropDown:
+      FListBox->SetStyle(lbStandard);
+      break;
+    case csDropDownList:
+      FListBox->SetStyle(lbStandard);
+      SyncListFromText();
+      SyncTextFromList(false);
+      break;
+    case csOwnerDrawFixed:
+      FListBox->SetStyle(lbOwnerDrawFixed);
+      break;
+    case csOwnerDrawVariable:
+      FListBox->SetStyle(lbOwnerDrawVariable);
+      FListBox->OnMeasureItem = [this](TWinControl* Control, int Index, int& Height) {
+        ListMeasureItem(Control, Index, Height);
+      };
+      break;
+    default:
+      break;
+  }
+  const int h = GetMinHeight();
+  if (GetComponentState().Contains(csDesigning) || h > GetHeight()) SetHeight(h);
+  // The non-client layout depends on the style. A control without a parent has no
+  // window yet; its frame is computed when the window is made.
+  if (HandleAllocated() || GetParent() || GetParentWindow())
+    win::SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
+                      win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_FRAMECHANGED);
+}
+
+void TCustomZelvo::SetItemHeight(int Value) {
+  if (Value == GetItemHeight()) return;
+  if (!IsOwnerDraw(FStyle)) return;
+  FListBox->SetItemHeight(Value);
+  const int h = GetMinHeight();
+  if (GetComponentState().Contains(csDesigning) || h > GetHeight()) SetHeight(h);
+}
+
+void TCustomZelvo::SetItems(TStrings* Value) { FListBox->GetItems()->Assign(Value); }
+
+void TCustomZelvo::SetMultiSelect(bool Value) {
+  if (Value == FListBox->GetMultiSelect()) return;
+  FListBox->SetMultiSelect(Value);
+  FItemDrag = !Value;
+  FHotTrack = FPinDown ? false : !Value;
+  if (FStyle != csDropDown) {
+    SyncListFromText();
+    SyncTextFromList(!GetDroppedDown());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Buttons and hints
+
+void TCustomZelvo::SetButtons(TZLVButtons Value) {
+  if (Value == FButtons) return;
+  FButtons = Value;
+  for (int b = 0; b < kZLVButtonCount; ++b)
+    FItemButtons[b]->SetTag(Value.Contains(static_cast<TZLVButton>(b)) ? 1 : 0);
+}
+
+std::string TCustomZelvo::GetButtonHint() const {
+  TStringList hints;
+  for (TSpeedButton* button : FItemButtons) hints.Add(button->GetHint());
+  return hints.GetCommaText();
+}
+
+void TCustomZelvo::SetButtonHint(const std::string& Value) {
+  TStringList hints;
+  hints.SetCommaText(Value);
+  for (TSpeedButton* button : FItemButtons) button->SetHint("");
+  // One hint per button; entries past the sixth have no button and are dropped.
+  const int n = std::min(hints.GetCount(), kZLVButtonCount);
+  for (int i = 0; i < n; ++i) FItemButtons[i]->SetHint(hints.Get(i));
+}
+
+bool TCustomZelvo::GetShowHint() const { return TCustomEdit::GetShowHint(); }
+
+void TCustomZelvo::SetShowHint(bool Value) {
+  if (Value == TCustomEdit::GetShowHint()) return;
+  TCustomEdit::SetShowHint(Value);
+  for (TSpeedButton* button : FItemButtons) button->SetShowHint(Value);
+}
+
+void TCustomZelvo::SetBiDiMode(TBiDiMode Value) {
+  TCustomEdit::SetBiDiMode(Value);
+  if (FListBox) FListBox->SetBiDiMode(GetBiDiMode());
+}
+
+}  // namespace zelvo
