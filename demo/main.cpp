@@ -6,6 +6,8 @@
 //                                      the screen after start-up, then exit
 //   zelvo-demo --tour DIR              headless: each control's popup in turn, the flat
 //                                      control hot and focused, one PNG per state in DIR
+//   zelvo-demo --report                at exit, each control's final text on stdout as
+//                                      "Name=Text", one per line (for scripted runs)
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -25,6 +27,7 @@ using vcl::Application;
 
 struct TourOptions {
   std::string dir;  // empty: no tour
+  bool report = false;
   std::vector<std::string> unknown;
 };
 
@@ -35,6 +38,8 @@ TourOptions ParseTour(const std::vector<std::string>& rest) {
       tour.dir = rest[++i];
     else if (rest[i].rfind("--tour=", 0) == 0)
       tour.dir = rest[i].substr(sizeof("--tour=") - 1);
+    else if (rest[i] == "--report")
+      tour.report = true;
     else
       tour.unknown.push_back(rest[i]);
   }
@@ -47,6 +52,16 @@ win::POINT DropButtonCentre(zelvo::TCustomZelvo* combo) {
   win::GetWindowRect(combo->GetHandle(), &r);
   return win::POINT{r.left + (combo->FButtonRect.left + combo->FButtonRect.right) / 2,
                     r.top + (combo->FButtonRect.top + combo->FButtonRect.bottom) / 2};
+}
+
+// What a user left in each control; a script driving the real window checks it.
+void ReportTexts() {
+  zelvo::TCustomZelvo* controls[] = {Form1->Zelvo1, Form1->Zelvo2, Form1->Zelvo3,
+                                     Form1->Zelvo4, Form1->Zelvo5, Form1->Zelvo6,
+                                     Form1->Zelvo7, Form1->FlatZelvo1};
+  for (zelvo::TCustomZelvo* combo : controls)
+    std::printf("%s=%s\n", combo->GetName().c_str(), combo->GetText().c_str());
+  std::fflush(stdout);
 }
 
 // Plays the tour in a headless session of its own. Returns the exit code.
@@ -120,7 +135,7 @@ int main(int argc, char** argv) {
     if (!tour.unknown.empty()) {
       std::fprintf(stderr,
                    "zelvo-demo: unknown option %s\n"
-                   "usage: zelvo-demo [--headless] [--screenshot FILE] [--tour DIR]\n",
+                   "usage: zelvo-demo [--headless] [--screenshot FILE] [--tour DIR] [--report]\n",
                    tour.unknown.front().c_str());
       return 2;
     }
@@ -139,6 +154,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     Application->Run();
+    // Closing the main form only hides it, so the controls are still there to ask.
+    if (tour.report && Form1) ReportTexts();
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zelvo-demo: %s\n", e.what());

@@ -337,7 +337,7 @@ const TClassInfo* TListBox::StaticClassInfo() {
           .Event("OnDrawItem", &TListBox::OnDrawItem)
           .Event("OnMeasureItem", &TListBox::OnMeasureItem)
           .Build(),
-      {"Align",          "Anchors",        "BiDiMode",       "BorderStyle", "Color",
+      {"Left", "Top", "Width", "Height", "Align", "Anchors",        "BiDiMode",       "BorderStyle", "Color",
        "Columns",        "Constraints",    "Ctl3D",          "DragCursor",  "DragKind",
        "DragMode",       "Enabled",        "ExtendedSelect", "Font",        "ImeMode",
        "ImeName",        "IntegralHeight", "ItemHeight",     "Items",       "MultiSelect",

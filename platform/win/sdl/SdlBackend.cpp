@@ -253,7 +253,24 @@ void SdlBackend::Present(const Surface& screen, const RECT& dirty) {
     SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
     SDL_UpdateTexture(texture_, &area, screen.Row(r.top) + r.left, screen.Width() * 4);
   }
+  UpdateTitle();
   Redraw();
+}
+
+// The real window is named after the frontmost captioned window on the virtual
+// screen, so that task lists (and scripts looking for the program) find it by
+// the caption the program gave its form.
+void SdlBackend::UpdateTitle() {
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(h) || (GetWindowLongPtr(h, GWL_STYLE) & WS_CAPTION) != WS_CAPTION)
+      continue;
+    std::string text;
+    GetWindowText(h, &text);
+    if (text.empty() || text == title_) return;
+    title_ = text;
+    SDL_SetWindowTitle(window_, title_.c_str());
+    return;
+  }
 }
 
 void SdlBackend::Redraw() {

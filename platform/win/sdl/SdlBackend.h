@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/win/Backend.h"
 
@@ -32,6 +33,7 @@ class SdlBackend : public Backend {
   void Handle(SDL_Event& event);
   void HandleKey(SDL_Event& event);
   void Redraw();
+  void UpdateTitle();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -39,6 +41,7 @@ class SdlBackend : public Backend {
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   unsigned start_ = 0;
+  std::string title_;  // what the real window is named now
   bool handling_ = false;  // input handlers may peek the queue; events stay in order
 };
 
