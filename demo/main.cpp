@@ -54,12 +54,15 @@ win::POINT DropButtonCentre(zelvo::TCustomZelvo* combo) {
                     r.top + (combo->FButtonRect.top + combo->FButtonRect.bottom) / 2};
 }
 
+// The form's eight controls, in the order the tour and the report go through them.
+std::vector<zelvo::TCustomZelvo*> DemoControls() {
+  return {Form1->Zelvo1, Form1->Zelvo2, Form1->Zelvo3, Form1->Zelvo4,
+          Form1->Zelvo5, Form1->Zelvo6, Form1->Zelvo7, Form1->FlatZelvo1};
+}
+
 // What a user left in each control; a script driving the real window checks it.
 void ReportTexts() {
-  zelvo::TCustomZelvo* controls[] = {Form1->Zelvo1, Form1->Zelvo2, Form1->Zelvo3,
-                                     Form1->Zelvo4, Form1->Zelvo5, Form1->Zelvo6,
-                                     Form1->Zelvo7, Form1->FlatZelvo1};
-  for (zelvo::TCustomZelvo* combo : controls)
+  for (zelvo::TCustomZelvo* combo : DemoControls())
     std::printf("%s=%s\n", combo->GetName().c_str(), combo->GetText().c_str());
   std::fflush(stdout);
 }
@@ -90,10 +93,7 @@ int RunTour(const std::string& dir) {
   save("start");
 
   win::Robot& robot = session.GetRobot();
-  zelvo::TCustomZelvo* controls[] = {Form1->Zelvo1, Form1->Zelvo2, Form1->Zelvo3,
-                                     Form1->Zelvo4, Form1->Zelvo5, Form1->Zelvo6,
-                                     Form1->Zelvo7, Form1->FlatZelvo1};
-  for (zelvo::TCustomZelvo* combo : controls) {
+  for (zelvo::TCustomZelvo* combo : DemoControls()) {
     const win::POINT p = DropButtonCentre(combo);
     robot.Click(p.x, p.y);
     session.RunUntilIdle();

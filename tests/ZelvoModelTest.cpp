@@ -407,3 +407,51 @@ TEST_F(ZelvoTest, PropertiesApplyInTheirPublishedOrder) {
 
 }  // namespace
 }  // namespace zelvotest
+
+namespace zelvotest {
+namespace {
+
+// Texts from anywhere are matched by the rules and never break the control.
+TEST_F(ZelvoTest, HostileTextsAreMatchedWithoutHarm) {
+  SetItems({"a", "b\xff", std::string("c\0d", 3).c_str()});
+  std::string huge(1 << 20, 'x');
+  huge[10] = '\0';
+  huge[20] = '"';
+  huge[30] = ',';
+  const std::string texts[] = {huge, std::string("\0\0,\"", 4), "\xc3\x28,\xff\xfe", "\"\"\"",
+                               std::string(5000, ',')};
+  for (bool multi : {false, true}) {
+    combo->SetMultiSelect(multi);
+    for (vcl::TComboBoxStyle style : {vcl::csDropDown, vcl::csDropDownList}) {
+      combo->SetStyle(style);
+      for (const std::string& text : texts) {
+        combo->SetText(text);
+        combo->SyncListFromText();
+        combo->SyncTextFromList(false);
+        EXPECT_LE(combo->GetItemIndex(), 2);
+      }
+    }
+  }
+  // Invalid UTF-8 that names an item still selects it.
+  combo->SetMultiSelect(true);
+  combo->SetText("b\xff");
+  combo->SyncListFromText();
+  EXPECT_EQ(Selected(), std::vector<int>{1});
+}
+
+TEST_F(ZelvoTest, OutOfRangeSettingsNeverGiveNegativeSizes) {
+  SetItems({"a", "b"});
+  combo->SetDropDownCount(-5);
+  combo->SetPopupListWidth(-40);
+  combo->SetButtons(TZLVButtons{});
+  Show();
+  combo->DropDown();
+  session.RunUntilIdle();
+  EXPECT_GE(combo->FPopup->GetWidth(), 0);
+  EXPECT_GE(combo->FListBox->GetWidth(), 0);
+  EXPECT_EQ(combo->FVisibleRows, 1);
+  combo->CloseUp();
+}
+
+}  // namespace
+}  // namespace zelvotest

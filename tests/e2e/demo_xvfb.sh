@@ -10,7 +10,6 @@ demo=${1:?usage: demo_xvfb.sh PATH/TO/zelvo-demo}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-e2e.XXXXXX")
 xvfb_pid=""
 demo_pid=""
-keep_work=0
 
 cleanup() {
   local rc=$?
@@ -23,7 +22,7 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
   fi
-  if ((rc != 0 || keep_work)); then
+  if ((rc != 0)); then
     echo "e2e: failed; the demo's output, Xvfb's log and the last picture are in $work" >&2
     for f in demo.out demo.err; do
       [[ -s $work/$f ]] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
@@ -82,23 +81,24 @@ export DISPLAY=$display
 
 # --- pictures of the real screen
 shot="$work/screen.xwd"
+declare -a header  # the picture's 25 big-endian 32-bit header fields (X11/XWDFile.h)
 
 take_picture() {
-  xwd -root -silent -display "$DISPLAY" -out "$shot.tmp" && mv "$shot.tmp" "$shot"
+  xwd -root -silent -display "$DISPLAY" -out "$shot.tmp"
+  mv "$shot.tmp" "$shot"
+  read -r -a header <<<"$(od -An -v -tu4 --endian=big -N100 "$shot" | tr '\n' ' ')"
+  local bpp=${header[11]} red=${header[14]} green=${header[15]} blue=${header[16]}
+  ((bpp == 32 && red == 0xff0000 && green == 0xff00 && blue == 0xff)) ||
+    fail "unexpected picture format: $bpp bits per pixel, masks $red $green $blue"
 }
 
 # pixel X Y: the colour at root coordinates X,Y of the last picture, as RRGGBB.
 pixel() {
-  local -a h
-  # The header is 25 big-endian 32-bit fields; see XWDFileHeader in X11/XWDFile.h.
-  read -r -a h < <(od -An -v -tu4 --endian=big -N100 "$shot" | tr -s ' \n' '  ')
-  local header=${h[0]} width=${h[4]} height=${h[5]} byte_order=${h[7]} bpp=${h[11]}
-  local line=${h[12]} red=${h[14]} green=${h[15]} blue=${h[16]} colours=${h[19]}
-  ((bpp == 32 && red == 0xff0000 && green == 0xff00 && blue == 0xff)) ||
-    fail "unexpected picture format: $bpp bits, masks $red $green $blue"
-  (($1 >= 0 && $1 < width && $2 >= 0 && $2 < height)) || fail "pixel $1,$2 is off the screen"
+  local size=${header[0]} width=${header[4]} height=${header[5]} byte_order=${header[7]}
+  local line=${header[12]} colours=${header[19]}
+  (($1 >= 0 && $1 < width && $2 >= 0 && $2 < height)) || return 1
   local -a b
-  read -r -a b < <(od -An -v -tx1 -j $((header + colours * 12 + $2 * line + $1 * 4)) -N4 "$shot")
+  read -r -a b <<<"$(od -An -v -tx1 -j $((size + colours * 12 + $2 * line + $1 * 4)) -N4 "$shot")"
   if ((byte_order == 0)); then
     echo "${b[2]}${b[1]}${b[0]}"  # LSBFirst: blue, green, red, pad
   else
@@ -114,7 +114,8 @@ pixel_is() {
 }
 
 # --- the program
-"$demo" --report >"$work/demo.out" 2>"$work/demo.err" &
+# An X11 window whatever the caller's session is.
+env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$demo" --report >"$work/demo.out" 2>"$work/demo.err" &
 demo_pid=$!
 
 # The real window is named after the form's caption once the form is on the screen.
@@ -126,7 +127,8 @@ find_window() {
 window=""
 wait_for 60 "the demo's window" find_window
 
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+X="" Y="" WIDTH=0 HEIGHT=0
+eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X, Y, WIDTH, HEIGHT
 echo "e2e: window $window at $X,$Y size ${WIDTH}x$HEIGHT on $DISPLAY"
 # The virtual screen takes the real window's size and is shown in it one to one, so a
 # point of the virtual screen is the window's origin plus that point.

@@ -41,7 +41,7 @@ class SdlBackend : public Backend {
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   unsigned start_ = 0;
-  std::string title_;  // what the real window is named now
+  std::string title_;      // what the real window is named now
   bool handling_ = false;  // input handlers may peek the queue; events stay in order
 };
 
