@@ -36,5 +36,13 @@ DcTarget* GetDcTarget(HDC dc);
 // The pixel set of a region object, or nullptr for an invalid handle.
 Region* RegionOf(HRGN rgn);
 
+// GDI objects the program made and did not delete (stock objects and the system's
+// own brushes aside), and device contexts not released or deleted.
+struct GdiCensus {
+  std::size_t objects = 0;
+  std::size_t dcs = 0;
+};
+GdiCensus CountLiveGdi();
+
 }  // namespace detail
 }  // namespace win

@@ -1,6 +1,8 @@
 // GDI object handles: the per-System table, stock objects, creation, selection
 // into DCs and deletion.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/win/Font.h"
@@ -216,6 +218,28 @@ GdiState::Impl::~Impl() {
   objects.clear();
   fonts.reset();
 }
+
+namespace detail {
+
+GdiCensus CountLiveGdi() {
+  GdiCensus census;
+  GdiState::Impl* s = gdi::State();
+  if (!s) return census;
+  for (const auto& [handle, object] : s->objects) {
+    if (object->stock) continue;
+    const auto h = reinterpret_cast<HGDIOBJ>(handle);
+    if (h == s->defaultBitmap) continue;
+    if (std::find(s->sysBrushes.begin(), s->sysBrushes.end(), h) != s->sysBrushes.end()) continue;
+    ++census.objects;
+    if (std::getenv("ZELVO_LEAK_DETAIL"))
+      std::fprintf(stderr, "  leaked GDI object kind %d deleted %d refs %d\n",
+                   static_cast<int>(object->kind), object->deleted ? 1 : 0, object->refs);
+  }
+  census.dcs = s->dcs.size();
+  return census;
+}
+
+}  // namespace detail
 
 GdiState::GdiState() : impl(new Impl) {}
 GdiState::~GdiState() { delete impl; }

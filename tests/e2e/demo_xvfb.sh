@@ -56,16 +56,24 @@ demo_alive() {
 }
 
 # --- the X server: the first free display of :90 ... :99
+
+# The server that answers on :N is ours: the lock file names our Xvfb. Another run may
+# start a server on the same number at the same moment; the loser exits, and without
+# this check its script would talk to the winner's server.
+ours() {
+  local lock_pid=""
+  kill -0 "$xvfb_pid" 2>/dev/null && read -r lock_pid 2>/dev/null <"/tmp/.X$1-lock" &&
+    [[ $lock_pid == "$xvfb_pid" ]]
+}
+
 display=""
 for n in {90..99}; do
   [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
   Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  # Another server may take the number between the check and the start: then this one
-  # exits, and the next number is tried.
   deadline=$((SECONDS + 15))
   while kill -0 "$xvfb_pid" 2>/dev/null && ((SECONDS < deadline)); do
-    if DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then
+    if ours "$n" && DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then
       display=":$n"
       break
     fi
@@ -125,7 +133,7 @@ find_window() {
   [[ -n $window ]]
 }
 window=""
-wait_for 60 "the demo's window" find_window
+wait_for 30 "the demo's window" find_window
 
 X="" Y="" WIDTH=0 HEIGHT=0
 eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X, Y, WIDTH, HEIGHT
@@ -157,6 +165,7 @@ row3_x=$((client_x + 128 + 30))
 row3_y=$((client_y + 8 + 21 + 1 + 2 * 13 + 6))
 
 pixel_is "$probe_x" "$probe_y" "$face" || fail "the probe spot is not bare form before the click"
+pixel_is $((client_x + 128 + 50)) $((client_y + 8 + 10)) "$white" || fail "Zelvo2 is not empty"
 
 xdotool mousemove --sync "$drop_x" "$drop_y" click 1
 wait_for 30 "Zelvo2's popup to open" pixel_is "$probe_x" "$probe_y" "$white"
@@ -164,6 +173,10 @@ wait_for 30 "Zelvo2's popup to open" pixel_is "$probe_x" "$probe_y" "$white"
 xdotool mousemove --sync "$row3_x" "$row3_y" click 1
 wait_for 30 "Zelvo2's popup to close after the choice" \
   pixel_is "$probe_x" "$probe_y" "$face"
+# The focused control shows its new text selected: clHighlight behind the "3", where the
+# empty control was white.
+wait_for 30 "Zelvo2 to show its choice selected" \
+  pixel_is $((client_x + 128 + 50)) $((client_y + 8 + 10)) 0a246a
 
 # The close box at the right end of the caption: WM_SYSCOMMAND/SC_CLOSE, WM_CLOSE, and
 # closing the main form ends the program.

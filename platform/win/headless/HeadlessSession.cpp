@@ -1,6 +1,10 @@
 #include "platform/win/headless/HeadlessSession.h"
 
+#include <cstdio>
+
+#include "platform/win/GdiInternal.h"
 #include "platform/win/Png.h"
+#include "platform/win/WindowInternal.h"
 #include "platform/win/QueueInternal.h"
 #include "platform/win/Win.h"
 
@@ -19,10 +23,31 @@ std::unique_ptr<System> MakeSystem(HeadlessBackend*& backend, int width, int hei
 HeadlessSession::HeadlessSession(int width, int height)
     : backend_(nullptr), system_(MakeSystem(backend_, width, height)), robot_(*backend_) {}
 
-// The System destroys what is left: the upper layers' attachments first (the
-// component layer hangs its application object and unit clean-up there), then
-// every window, timer and GDI object.
-HeadlessSession::~HeadlessSession() = default;
+namespace {
+
+void ReportToStderr(const LeakReport& report) {
+  std::fprintf(stderr, "HeadlessSession: %zu GDI objects and %zu device contexts were not freed\n",
+               report.gdiObjects, report.deviceContexts);
+}
+
+HeadlessSession::LeakHandler g_leakHandler = &ReportToStderr;
+
+}  // namespace
+
+void HeadlessSession::SetLeakHandler(LeakHandler handler) {
+  g_leakHandler = handler ? handler : &ReportToStderr;
+}
+
+// What is left goes: the upper layers' attachments first (the component layer hangs its
+// application object and forms there), then every window. Whatever GDI object or device
+// context is still alive then was leaked; the System frees it with the rest.
+HeadlessSession::~HeadlessSession() {
+  system_->ReleaseAttachments();
+  detail::DestroyAllWindows();
+  const detail::GdiCensus census = detail::CountLiveGdi();
+  LeakReport report{census.objects, census.dcs};
+  if (!report.Empty()) g_leakHandler(report);
+}
 
 void HeadlessSession::RunUntilIdle() {
   if (auto code = detail::RunUntilIdle()) quitCode_ = code;

@@ -3,6 +3,7 @@
 // input and access to the composed screen.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +14,22 @@
 
 namespace win {
 
+// What a session found left over when it ended, once it had destroyed every window
+// and the upper layers' state: GDI objects and device contexts nobody freed.
+struct LeakReport {
+  std::size_t gdiObjects = 0;
+  std::size_t deviceContexts = 0;
+  bool Empty() const { return gdiObjects == 0 && deviceContexts == 0; }
+};
+
 class HeadlessSession {
  public:
+  // Called with what a session leaked (only when it leaked). The default writes a line to
+  // stderr (with ZELVO_LEAK_DETAIL set in the environment, one more per leaked object); a
+  // test suite may turn it into a failure of the test that leaked.
+  using LeakHandler = void (*)(const LeakReport& report);
+  static void SetLeakHandler(LeakHandler handler);
+
   explicit HeadlessSession(int width = 1024, int height = 768);
   ~HeadlessSession();
   HeadlessSession(const HeadlessSession&) = delete;

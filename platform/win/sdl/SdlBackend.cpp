@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/win/Input.h"
+#include "platform/win/QueueInternal.h"
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
 
@@ -152,10 +153,15 @@ void SdlBackend::WaitForWork(std::optional<DWORD> wakeAt, bool) {
   Poll();
 }
 
+// Input is routed (hit test, capture) the moment it is handed over, so the next
+// event waits in SDL's queue until the window system has taken every earlier input
+// message: a press's handler (which may set capture, or open a popup under the
+// pointer) then runs before its release is routed, however fast the two came. The
+// headless backend behaves the same, handing over scripted input only when idle.
 void SdlBackend::Poll() {
   if (handling_) return;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event);
+  while (detail::Queue().input.empty() && SDL_PollEvent(&event)) Handle(event);
 }
 
 void SdlBackend::Handle(SDL_Event& event) {
