@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -204,12 +205,12 @@ TEST_F(ZelvoButtonBarTest, NewAndDeleteSwapTheGlyphOnlyOnChange) {
   struct Case {
     const char* name;
     TZLVButton button;
-    void (zelvo::TCustomZelvo::*set)(bool);
+    std::function<void(bool)> set;
     TZLVGlyph on, off;
   };
   const Case cases[] = {
-      {"New", zlvbNew, &zelvo::TCustomZelvo::SetNewEnabled, zlvgNew, zlvgNewDisabled},
-      {"Delete", zlvbDelete, &zelvo::TCustomZelvo::SetDeleteEnabled, zlvgDelete,
+      {"New", zlvbNew, [this](bool v) { combo->SetNewEnabled(v); }, zlvgNew, zlvgNewDisabled},
+      {"Delete", zlvbDelete, [this](bool v) { combo->SetDeleteEnabled(v); }, zlvgDelete,
        zlvgDeleteDisabled},
   };
   const vcl::TColor mark = 0x123456;
@@ -217,12 +218,12 @@ TEST_F(ZelvoButtonBarTest, NewAndDeleteSwapTheGlyphOnlyOnChange) {
     SCOPED_TRACE(c.name);
     vcl::TSpeedButton* button = Button(c.button);
     for (bool value : {false, true, false}) {
-      (combo->*c.set)(value);
+      c.set(value);
       EXPECT_EQ(button->GetEnabled(), value);
       EXPECT_TRUE(SameImage(button->GetGlyph(), ZelvoGlyph(value ? c.on : c.off)));
       // A second call with the same value leaves the (marked) glyph alone.
       button->GetGlyph()->GetCanvas()->SetPixel(0, 0, mark);
-      (combo->*c.set)(value);
+      c.set(value);
       EXPECT_EQ(button->GetGlyph()->GetPixel(0, 0), vcl::ColorToCOLORREF(mark));
     }
   }

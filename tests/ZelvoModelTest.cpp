@@ -2,6 +2,7 @@
 // and the rules that keep text and selection in step.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,11 @@ struct SingleCase {
   const char* kept;  // the text afterwards
 };
 
+// Readable case names in test listings.
+void PrintTo(const SingleCase& c, std::ostream* os) {
+  *os << "style" << static_cast<int>(c.style) << " \"" << c.text << "\"";
+}
+
 class SingleSelection : public ZelvoTest, public ::testing::WithParamInterface<SingleCase> {};
 
 TEST_P(SingleSelection, TextWrittenThroughTheProperty) {
@@ -207,6 +213,8 @@ struct MultiCase {
   std::vector<int> selected;
   const char* rewritten;  // the text SyncTextFromList(false) makes of it
 };
+
+void PrintTo(const MultiCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
 
 class MultiSelection : public ZelvoTest, public ::testing::WithParamInterface<MultiCase> {};
 

@@ -33,15 +33,20 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TCustomControl(AOwner) {
   GetApplication()->FormCreating(this);
 }
 
-TCustomForm::~TCustomForm() {
-  if (OnDestroy) {
-    // A handler that fails must not stop the form from going away.
-    try {
-      DoDestroy();
-    } catch (Exception&) {
-      if (TApplication* app = FindApplication()) app->HandleException(this);
-    }
+void TCustomForm::BeforeDestruction() {
+  if (FDestroyAnnounced) return;
+  FDestroyAnnounced = true;
+  if (!OnDestroy) return;
+  // A handler that fails must not stop the form from going away.
+  try {
+    DoDestroy();
+  } catch (Exception&) {
+    if (TApplication* app = FindApplication()) app->HandleException(this);
   }
+}
+
+TCustomForm::~TCustomForm() {
+  BeforeDestruction();
   Destroying();
   if (FActiveControl) RemoveFreeNotification(FActiveControl);
   FActiveControl = nullptr;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,10 @@ class TCustomForm : public TCustomControl {
   void InitFromResource(std::string_view ResName);
   virtual void DoCreate();
   virtual void DoDestroy();
+  // Fires OnDestroy once. A derived form whose handlers are its own methods calls it
+  // first in its destructor, while those methods are still its own; the base
+  // destructor calls it otherwise.
+  void BeforeDestruction();
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& Action);
@@ -189,6 +194,7 @@ class TCustomForm : public TCustomControl {
   TWinControl* FActiveControl = nullptr;
   bool FActive = false;
   bool FModal = false;
+  bool FDestroyAnnounced = false;
   TModalResult FModalResult = mrNone;
   bool FPositioned = false;
   int FClientWidth = 0;  // asked for before the window existed
@@ -244,12 +250,23 @@ class TApplication : public TComponent {
   // set as soon as the object exists, so that handlers run by the form's own reading see it.
   template <class T>
   void CreateForm(T*& Reference) {
-    FCreatingForm = [&Reference](TCustomForm* Form) { Reference = static_cast<T*>(Form); };
+    // The memory comes first and Reference points at it before the constructor runs
+    // (no cast of a half-built object is needed); a constructor that throws leaves
+    // Reference null and the memory freed.
+    FCreatingForm = [](TCustomForm*) {};
     struct Clear {
       TApplication* a;
       ~Clear() { a->FCreatingForm = nullptr; }
     } clear{this};
-    Reference = new T(this);
+    void* memory = ::operator new(sizeof(T));
+    Reference = static_cast<T*>(memory);
+    try {
+      new (memory) T(this);
+    } catch (...) {
+      Reference = nullptr;
+      ::operator delete(memory);
+      throw;
+    }
   }
   // Shows the main form when its Visible is set and runs the loop until Terminate or
   // the main form closes.
