@@ -7,6 +7,7 @@
 #include "platform/vcl/Bmp.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/headless/HeadlessSession.h"
+#include "tests/LeakCheck.h"
 
 namespace {
 
@@ -225,7 +226,16 @@ TEST_F(VclGraphicsTest, TransparentDrawingLeavesTheBottomLeftColourOut) {
   EXPECT_EQ(target.GetPixel(5, 2), ColorToCOLORREF(clAqua));
 }
 
+// This bitmap keeps its handle and canvas past the session on purpose: the sessions'
+// leak report is expected here, and counted instead of failing the test.
+int g_expectedLeaks = 0;
+void CountLeak(const win::LeakReport&) { ++g_expectedLeaks; }
+
 TEST(VclGraphicsSessionTest, ABitmapOutlivesTheSessionItWasDrawnIn) {
+  win::HeadlessSession::SetLeakHandler(&CountLeak);
+  struct Restore {
+    ~Restore() { win::HeadlessSession::SetLeakHandler(&zelvotest::FailOnLeak); }
+  } restore;
   TBitmap kept;
   {
     win::HeadlessSession first;
@@ -236,6 +246,7 @@ TEST(VclGraphicsSessionTest, ABitmapOutlivesTheSessionItWasDrawnIn) {
   }
   win::HeadlessSession second;
   EXPECT_EQ(kept.GetCanvas()->GetPixel(0, 0), ColorToCOLORREF(clGreen));
+  EXPECT_EQ(g_expectedLeaks, 1);  // the first session saw the bitmap's handle and canvas
 }
 
 }  // namespace

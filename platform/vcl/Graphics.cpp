@@ -15,24 +15,11 @@ COLORREF ColorToCOLORREF(TColor Color) { return ColorToRGB(Color) & 0x00FFFFFFu;
 
 namespace detail {
 
-namespace {
-struct SessionTag : win::Attachment {
-  std::uint64_t Id = 0;
-};
-}  // namespace
-
+// The system's own number: it outlives every attachment, so objects freed while the
+// upper layers' state goes away still recognise their handles.
 std::uint64_t CurrentSessionId() {
-  static std::uint64_t next = 0;
   System* s = System::Current();
-  if (!s) return 0;
-  auto* tag = static_cast<SessionTag*>(s->GetAttachment("vcl.session"));
-  if (!tag) {
-    auto made = std::make_unique<SessionTag>();
-    made->Id = ++next;
-    tag = made.get();
-    s->SetAttachment("vcl.session", std::move(made));
-  }
-  return tag->Id;
+  return s ? s->Id() : 0;
 }
 
 }  // namespace detail

@@ -16,6 +16,8 @@ System* g_current = nullptr;
 System::System(std::unique_ptr<Backend> backend, int screenWidth, int screenHeight)
     : backend_(std::move(backend)), screenWidth_(screenWidth), screenHeight_(screenHeight) {
   if (!backend_) throw std::invalid_argument("win::System needs a backend");
+  static std::uint64_t lastId = 0;
+  id_ = ++lastId;
   previous_ = g_current;
   g_current = this;
   gdi_ = std::make_unique<GdiState>();

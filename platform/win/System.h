@@ -4,6 +4,7 @@
 // current System.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,6 +37,9 @@ class System {
 
   // The current system, or nullptr when none exists.
   static System* Current();
+  // A number no other system of this process has (handles of upper layers remember the
+  // system they were made in).
+  std::uint64_t Id() const { return id_; }
 
   Backend& GetBackend() { return *backend_; }
   int ScreenWidth() const { return screenWidth_; }
@@ -61,6 +65,7 @@ class System {
   std::unique_ptr<QueueState> queue_;
   std::vector<std::pair<std::string, std::unique_ptr<Attachment>>> attachments_;
   System* previous_ = nullptr;
+  std::uint64_t id_ = 0;
 };
 
 }  // namespace win

@@ -245,6 +245,12 @@ void DestroyAllWindows() {
       wm::RemoveTopLevel(w);
     }
   }
+  // With no window left, the caption font kept for painting frames goes too (it is made
+  // again when a window needs it).
+  if (m->captionFont) {
+    DeleteObject(m->captionFont);
+    m->captionFont = nullptr;
+  }
 }
 
 }  // namespace detail
