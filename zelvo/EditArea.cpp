@@ -28,14 +28,6 @@ bool IsOwnerDraw(TComboBoxStyle style) {
 
 int ScrollBarWidth() { return win::GetSystemMetrics(win::SM_CXVSCROLL); }
 
-// A window device context dies with the surface it drew on (when the window moves under
-// another top-level window); the canvas must then ask for a fresh one instead of drawing
-// into nothing.
-void DropStaleDc(TControlCanvas* Canvas, HWND Handle) {
-  if (Canvas->HandleAllocated() && win::WindowFromDC(Canvas->GetHandle()) != Handle)
-    Canvas->FreeHandle();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -182,7 +174,6 @@ void TCustomZelvo::WMNCLButtonDown(TMessage& Message) {
 
 void TCustomZelvo::TrackButton(const TRect& WindowRect) {
   HWND handle = GetHandle();
-  DropStaleDc(FCanvas, handle);
   auto finish = [&] {
     FButtonDown = false;
     FButtonHot = false;
@@ -299,7 +290,6 @@ void TCustomZelvo::PaintContent() {
 }
 
 void TCustomZelvo::WMNCPaint(TMessage& Message) {
-  if (HandleAllocated()) DropStaleDc(FCanvas, GetHandle());
   try {
     PaintFrame();
     PaintButton();
@@ -323,7 +313,6 @@ void TCustomZelvo::WMNCPaint(TMessage& Message) {
 
 void TCustomZelvo::WMPaint(TMessage& Message) {
   TCustomEdit::Dispatch(Message);
-  DropStaleDc(FCanvas, GetHandle());
   HDC own = FCanvas->GetHandle();
   HDC given = reinterpret_cast<HDC>(Message.WParam);
   if (given) FCanvas->SetHandle(given);
@@ -338,13 +327,11 @@ void TCustomZelvo::WMPaint(TMessage& Message) {
 
 void TCustomZelvo::WMSetFocus(TMessage& Message) {
   TCustomEdit::Dispatch(Message);
-  DropStaleDc(FCanvas, GetHandle());
   PaintContent();
 }
 
 void TCustomZelvo::WMKillFocus(TMessage& Message) {
   TCustomEdit::Dispatch(Message);
-  DropStaleDc(FCanvas, GetHandle());
   PaintContent();
 }
 

@@ -112,12 +112,12 @@ class TMessageForm : public TForm {
   }
 };
 
-struct ButtonSpec {
+struct ButtonDef {
   const char* Caption;
   TModalResult Result;
 };
 
-std::vector<ButtonSpec> ButtonsFor(unsigned Flags) {
+std::vector<ButtonDef> ButtonsFor(unsigned Flags) {
   switch (Flags & MB_TYPEMASK) {
     case MB_OKCANCEL:
       return {{"OK", mrOk}, {"Cancel", mrCancel}};
@@ -153,8 +153,8 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
   RECT measure{0, 0, 400, 0};
   canvas->RequiredState(TCanvasState{csHandleValid, csFontValid});
   DrawText(canvas->GetHandle(), Text.empty() ? " " : Text, &measure, DT_WORDBREAK | DT_CALCRECT);
-  const std::vector<ButtonSpec> specs = ButtonsFor(Flags);
-  const int count = static_cast<int>(specs.size());
+  const std::vector<ButtonDef> buttons = ButtonsFor(Flags);
+  const int count = static_cast<int>(buttons.size());
   const int buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
   const int clientWidth = std::max<int>(measure.right, buttonsWidth) + 2 * kMargin;
   const int textHeight = std::max<int>(measure.bottom, 13);
@@ -163,16 +163,16 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
   form->SetClientHeight(clientHeight);
   form->TextRect = RECT{kMargin, kMargin, clientWidth - kMargin, kMargin + textHeight};
 
-  const bool hasCancel = std::any_of(specs.begin(), specs.end(),
-                                     [](const ButtonSpec& s) { return s.Result == mrCancel; });
+  const bool hasCancel = std::any_of(buttons.begin(), buttons.end(),
+                                     [](const ButtonDef& s) { return s.Result == mrCancel; });
   int x = (clientWidth - buttonsWidth) / 2;
   const int y = clientHeight - kMargin - kButtonHeight;
   TMessageButton* first = nullptr;
-  for (const ButtonSpec& spec : specs) {
-    const bool cancel = hasCancel ? spec.Result == mrCancel : count == 1;
-    auto* button = new TMessageButton(form, spec.Result, first == nullptr, cancel);
+  for (const ButtonDef& def : buttons) {
+    const bool cancel = hasCancel ? def.Result == mrCancel : count == 1;
+    auto* button = new TMessageButton(form, def.Result, first == nullptr, cancel);
     button->SetBounds(x, y, kButtonWidth, kButtonHeight);
-    button->SetCaption(spec.Caption);
+    button->SetCaption(def.Caption);
     button->SetParent(form);
     if (!first) first = button;
     x += kButtonWidth + kButtonGap;
