@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 ROOT=$(pwd)
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libfreetype-dev libfontconfig-dev
-  fontconfig fonts-dejavu-core libpng-dev libutf8proc-dev libsdl2-dev googletest libgtest-dev
+  fontconfig fonts-dejavu-core fonts-liberation libpng-dev libutf8proc-dev libsdl2-dev googletest libgtest-dev
   libgmock-dev libbenchmark-dev xvfb xdotool x11-apps)
 
 install_packages() {

@@ -101,7 +101,7 @@ TEST_F(VclPanelTest, CaptionIsCentredAndWindowlessChildrenArePainted) {
     int n = 0;
     for (int x = x0; x < x1; ++x)
       for (int y = 12; y < 30; ++y)
-        if (PixelOf(panel, x, y) == ColorToCOLORREF(clWindowText)) ++n;
+        if (win::GetGValue(PixelOf(panel, x, y)) < 64) ++n;  // ink of the black caption
     return n;
   };
   EXPECT_GT(darkIn(60, 125), 10);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,37 @@ TEST_F(ZelvoDemo, FormDescriptionSetsTheForm) {
   EXPECT_EQ(form->Button1->GetTabOrder(), 8);
 }
 
+// The labels were laid out for the classic 8-point dialog face: a word that does not fit its
+// label's width is cut off mid-word, and the next label or control covers the lines below.
+TEST_F(ZelvoDemo, EveryWordOfEveryLabelFitsItsLabel) {
+  for (TLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4, form->Label5,
+                        form->Label6, form->Label7, form->Label8}) {
+    SCOPED_TRACE(label->GetName());
+    TCanvas* canvas = label->GetCanvas();
+    canvas->GetFont()->Assign(label->GetFont());
+    std::istringstream words(label->GetCaption());
+    std::string word;
+    int lines = 0;
+    while (words >> word) {
+      EXPECT_LE(canvas->TextWidth(word), label->GetWidth()) << word;
+      ++lines;
+    }
+    ASSERT_GT(lines, 0);
+    // Wrapped, the caption ends above whatever lies below it on the form.
+    TRect r{0, 0, label->GetWidth(), 0};
+    win::DrawText(canvas->GetHandle(), label->GetCaption(), &r,
+                  win::DT_CALCRECT | win::DT_WORDBREAK);
+    const int bottom = label->GetTop() + r.bottom;
+    for (int i = 0; i < form->GetControlCount(); ++i) {
+      TControl* other = form->GetControl(i);
+      const bool below = other->GetTop() > label->GetTop();
+      const bool beside = other->GetLeft() < label->GetLeft() + label->GetWidth() &&
+                          label->GetLeft() < other->GetLeft() + other->GetWidth();
+      if (below && beside) EXPECT_LE(bottom, other->GetTop()) << other->GetName();
+    }
+  }
+}
+
 TEST_F(ZelvoDemo, EachControlIsConfiguredAsDescribed) {
   const TZLVButtons none{};
   const TZLVButtons upDownPin{zlvbUp, zlvbDown, zlvbPin};
@@ -135,22 +167,126 @@ TEST_F(ZelvoDemo, EachControlIsConfiguredAsDescribed) {
     int tabOrder;
   };
   const Case cases[] = {
-      {form->Zelvo1, {8, 8, 121, 29}, csDropDown, 12, "12", 13, 7, 0, true, false, false, false,
-       none, "", 0},
-      {form->Zelvo2, {128, 8, 241, 29}, csDropDownList, 12, "12", 13, 7, 0, false, true, false,
-       false, none, "", 1},
-      {form->Zelvo3, {248, 8, 313, 29}, csDropDownList, 12, "12", 13, 7, 113, false, true, false,
-       false, none, "", 2},
-      {form->Zelvo4, {368, 8, 481, 29}, csDropDownList, 20, "item20", 13, 7, 0, false, true, true,
-       true, kAllZLVButtons, "", 3},
-      {form->Zelvo5, {8, 136, 121, 157}, csOwnerDrawFixed, 12, "12", 17, 7, 0, false, true, false,
-       false, kAllZLVButtons, "1", 4},
-      {form->Zelvo6, {128, 136, 241, 157}, csOwnerDrawVariable, 11, "11", 17, 7, 0, false, true,
-       false, false, upDownPin, "", 5},
-      {form->Zelvo7, {248, 136, 401, 157}, csDropDownList, 3, "C:\\My Documents\\Readme.txt", 13,
-       7, 200, false, true, true, false, allButPin, "C:\\Autoexec.bat", 6},
-      {form->FlatZelvo1, {408, 136, 537, 157}, csDropDown, 6, "Flat 600", 13, 5, 0, false, true,
-       true, true, kAllZLVButtons, "Flat 100", 7},
+      {form->Zelvo1,
+       {8, 8, 121, 29},
+       csDropDown,
+       12,
+       "12",
+       13,
+       7,
+       0,
+       true,
+       false,
+       false,
+       false,
+       none,
+       "",
+       0},
+      {form->Zelvo2,
+       {128, 8, 241, 29},
+       csDropDownList,
+       12,
+       "12",
+       13,
+       7,
+       0,
+       false,
+       true,
+       false,
+       false,
+       none,
+       "",
+       1},
+      {form->Zelvo3,
+       {248, 8, 313, 29},
+       csDropDownList,
+       12,
+       "12",
+       13,
+       7,
+       113,
+       false,
+       true,
+       false,
+       false,
+       none,
+       "",
+       2},
+      {form->Zelvo4,
+       {368, 8, 481, 29},
+       csDropDownList,
+       20,
+       "item20",
+       13,
+       7,
+       0,
+       false,
+       true,
+       true,
+       true,
+       kAllZLVButtons,
+       "",
+       3},
+      {form->Zelvo5,
+       {8, 136, 121, 157},
+       csOwnerDrawFixed,
+       12,
+       "12",
+       17,
+       7,
+       0,
+       false,
+       true,
+       false,
+       false,
+       kAllZLVButtons,
+       "1",
+       4},
+      {form->Zelvo6,
+       {128, 136, 241, 157},
+       csOwnerDrawVariable,
+       11,
+       "11",
+       17,
+       7,
+       0,
+       false,
+       true,
+       false,
+       false,
+       upDownPin,
+       "",
+       5},
+      {form->Zelvo7,
+       {248, 136, 401, 157},
+       csDropDownList,
+       3,
+       "C:\\My Documents\\Readme.txt",
+       13,
+       7,
+       200,
+       false,
+       true,
+       true,
+       false,
+       allButPin,
+       "C:\\Autoexec.bat",
+       6},
+      {form->FlatZelvo1,
+       {408, 136, 537, 157},
+       csDropDown,
+       6,
+       "Flat 600",
+       13,
+       5,
+       0,
+       false,
+       true,
+       true,
+       true,
+       kAllZLVButtons,
+       "Flat 100",
+       7},
   };
   for (const Case& c : cases) {
     ASSERT_NE(c.combo, nullptr);

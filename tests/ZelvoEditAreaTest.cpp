@@ -3,6 +3,8 @@
 // font rules, disabling, the csDropDownList looks, owner-draw states and WM_PAINT with a DC.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -101,6 +103,20 @@ class ZelvoEditAreaTest : public zelvotest::ZelvoTest {
       for (int x = r.left; x < r.right; ++x) n += At(x, y) == c;
     return n;
   }
+  // Text pixels in colour `ink` on `fill`: at least three quarters of the way from the fill
+  // to the ink in every channel (thin faces leave few fully covered pixels).
+  int Inked(const RECT& r, COLORREF ink, COLORREF fill) {
+    auto near = [](int v, int to, int from) { return std::abs(v - to) * 4 <= std::abs(from - to); };
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const COLORREF c = At(x, y);
+        n += c != fill && near(win::GetRValue(c), win::GetRValue(ink), win::GetRValue(fill)) &&
+             near(win::GetGValue(c), win::GetGValue(ink), win::GetGValue(fill)) &&
+             near(win::GetBValue(c), win::GetBValue(ink), win::GetBValue(fill));
+      }
+    return n;
+  }
 
   vcl::TEdit* other = nullptr;
   TProbeZelvo* probe = nullptr;
@@ -139,8 +155,9 @@ TEST_F(ZelvoEditAreaTest, NonClientLayoutPerStyle) {
       EXPECT_EQ(combo->GetClientWidth(), w - s - 2);  // the right edge of the text area
     }
     // No point of the window is nowhere: the frame answers as border.
-    const win::LRESULT hit = win::SendMessage(
-        Handle(), win::WM_NCHITTEST, 0, win::MAKELPARAM(ScreenRect().left + 1, ScreenRect().top + 1));
+    const win::LRESULT hit =
+        win::SendMessage(Handle(), win::WM_NCHITTEST, 0,
+                         win::MAKELPARAM(ScreenRect().left + 1, ScreenRect().top + 1));
     EXPECT_EQ(hit, win::HTBORDER);
   }
 }
@@ -499,7 +516,7 @@ TEST_F(ZelvoEditAreaTest, DropDownListLooks) {
     EXPECT_EQ(At(w - s - 3, h - 3), Rgb(vcl::clYellow));
     EXPECT_EQ(At(2, h / 2), Rgb(vcl::clYellow));
     EXPECT_EQ(At(w - s - 8, h / 2), Rgb(look.fill));
-    EXPECT_GT(Count(inner, Rgb(look.text)), 0);  // glyph edges are smoothed
+    EXPECT_GT(Inked(inner, Rgb(look.text), Rgb(look.fill)), 0);  // glyph edges are smoothed
     for (TColor c : look.absent) EXPECT_EQ(Count(inner, Rgb(c)), 0) << c;
     if (name == "focused") {
       // A dotted focus rectangle along the inner edge: its right column is not all fill.
@@ -578,8 +595,9 @@ TEST_F(ZelvoEditAreaTest, PaintWithDcDrawsThereAndKeepsTheCanvasDc) {
   win::HBRUSH black = win::CreateSolidBrush(Rgb(vcl::clBlack));
   win::FillRect(mem, &all, black);
   win::SendMessage(Handle(), win::WM_PAINT, reinterpret_cast<win::WPARAM>(mem), 0);
-  EXPECT_EQ(win::GetPixel(mem, 40, h / 2), Rgb(vcl::clYellow));  // the text area, in window coordinates
-  EXPECT_EQ(win::GetPixel(mem, 0, 0), Rgb(vcl::clBlack));        // no frame
+  EXPECT_EQ(win::GetPixel(mem, 40, h / 2),
+            Rgb(vcl::clYellow));                           // the text area, in window coordinates
+  EXPECT_EQ(win::GetPixel(mem, 0, 0), Rgb(vcl::clBlack));  // no frame
   EXPECT_EQ(At(40, h / 2), Rgb(vcl::clRed));
   // Back on a device context of its own window, not on the one it was given.
   EXPECT_NE(combo->FCanvas->GetHandle(), mem);

@@ -102,6 +102,22 @@ bool IsSansAlias(const std::string& lower) {
   return names.count(lower) != 0;
 }
 
+// The dialog faces of the classic desktop were narrow bitmap faces at small sizes: the -11
+// face of "MS Sans Serif" has a 13-pixel cell and an average character width of 5. Forms laid
+// out for them (labels of fixed width, rows of 13 pixels) only fit a narrow face with the same
+// cell, so at small sizes these names resolve to a narrow sans scaled to that cell.
+bool IsClassicDialogFace(const std::string& lower) {
+  static const std::set<std::string> names{
+      "",       "system", "ms sans serif", "microsoft sans serif", "ms shell dlg", "ms shell dlg 2",
+      "tahoma", "arial",  "helvetica"};
+  return names.count(lower) != 0;
+}
+
+constexpr LONG kLargestNarrowEm = 13;  // 10 points at 96 dpi
+
+// The cell height of the classic face for an em height, as its bitmap sizes were built.
+LONG ClassicCellHeight(LONG em) { return static_cast<LONG>(std::lround(em * 13.0 / 11.0)); }
+
 bool IsMonoAlias(const std::string& lower) {
   static const std::set<std::string> names{"courier new",    "courier",  "fixedsys",  "terminal",
                                            "lucida console", "consolas", "monospace", "mono"};
@@ -167,31 +183,37 @@ FontEngine::~FontEngine() {
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
-std::string FontEngine::FindFile(const std::string& face, bool bold, bool italic) {
+FontEngine::FoundFile FontEngine::FindFile(const std::string& face, bool bold, bool italic,
+                                           bool narrow) {
   const std::string lower = Lower(face);
-  const std::string key = lower + (bold ? "|b" : "|n") + (italic ? "i" : "r");
+  const std::string key =
+      lower + (bold ? "|b" : "|n") + (italic ? "i" : "r") + (narrow ? "|narrow" : "");
   if (auto it = files_.find(key); it != files_.end()) return it->second;
 
   const bool mono = IsMonoAlias(lower);
   std::vector<std::pair<std::string, bool>> tries;  // family, accept any family
+  if (narrow) tries.emplace_back(kNarrowFamily, false);
   if (!mono && !IsSansAlias(lower)) tries.emplace_back(face, false);
   tries.emplace_back(mono ? "DejaVu Sans Mono" : "DejaVu Sans", false);
   tries.emplace_back(mono ? "monospace" : "sans-serif", true);
 
-  std::string file;
+  FoundFile found;
   for (const auto& [family, any] : tries) {
-    file = FcMatchFile(family, bold, italic, any);
-    if (!file.empty() && FileExists(file)) break;
-    file.clear();
+    found.file = FcMatchFile(family, bold, italic, any);
+    if (!found.file.empty() && FileExists(found.file)) {
+      found.narrow = narrow && family == kNarrowFamily;
+      break;
+    }
+    found.file.clear();
   }
-  if (file.empty()) {
+  if (found.file.empty()) {
     const std::string dir = "/usr/share/fonts/truetype/dejavu/";
     const std::string base = mono ? "DejaVuSansMono" : "DejaVuSans";
-    file = dir + base + (bold ? "-Bold.ttf" : ".ttf");
-    if (!FileExists(file)) file = dir + base + ".ttf";
+    found.file = dir + base + (bold ? "-Bold.ttf" : ".ttf");
+    if (!FileExists(found.file)) found.file = dir + base + ".ttf";
   }
-  files_[key] = file;
-  return file;
+  files_[key] = found;
+  return found;
 }
 
 FontFace* FontEngine::LoadFace(const std::string& path, int sizeKey, bool embolden, bool oblique) {
@@ -233,7 +255,11 @@ std::shared_ptr<FontInstance> FontEngine::Resolve(const LOGFONT& lf) {
   tm.tmStruckOut = lf.lfStrikeOut;
   tm.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
 
-  const std::string path = FindFile(lf.lfFaceName, bold, italic);
+  const bool small =
+      height < 0 ? -height <= kLargestNarrowEm : height <= ClassicCellHeight(kLargestNarrowEm);
+  const FoundFile found =
+      FindFile(lf.lfFaceName, bold, italic, small && IsClassicDialogFace(Lower(lf.lfFaceName)));
+  const std::string& path = found.file;
   FontFace* info = LoadFace(path, 0);
   if (!info) {
     // No font at all: metrics of a plausible face, glyphs that draw nothing.
@@ -270,7 +296,8 @@ std::shared_ptr<FontInstance> FontEngine::Resolve(const LOGFONT& lf) {
   if (height < 0) {
     emPx = -height;
     tm.tmAscent = RoundDiv(emPx * winA / upem);
-    tm.tmDescent = RoundDiv(emPx * winD / upem);
+    tm.tmDescent =
+        found.narrow ? ClassicCellHeight(-height) - tm.tmAscent : RoundDiv(emPx * winD / upem);
   } else {
     // A positive height is the cell height: scale the ascent+descent to it.
     emPx = height * upem / (winA + winD);

@@ -57,12 +57,17 @@ class FontEngine {
   std::shared_ptr<FontInstance> Resolve(const LOGFONT& lf);
 
  private:
-  std::string FindFile(const std::string& face, bool bold, bool italic);
+  struct FoundFile {
+    std::string file;
+    bool narrow = false;  // the narrow face standing in for a classic dialog face
+  };
+  static constexpr const char* kNarrowFamily = "Liberation Sans Narrow";
+  FoundFile FindFile(const std::string& face, bool bold, bool italic, bool narrow);
   FontFace* LoadFace(const std::string& path, int sizeKey, bool embolden = false,
                      bool oblique = false);
 
   void* library_ = nullptr;  // FT_Library
-  std::map<std::string, std::string> files_;
+  std::map<std::string, FoundFile> files_;
   std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces_;
   std::map<std::string, std::shared_ptr<FontInstance>> instances_;
 };
