@@ -26,6 +26,8 @@ void TCustomZelvo::DropDown() {
   SetFocus();
   const WPARAM end = static_cast<WPARAM>(GetText().size());
   win::SendMessage(GetHandle(), win::EM_SETSEL, end, static_cast<LPARAM>(end));
+  FKeyMovedRow = false;
+  FHandledChar = 0;
   if (FPinDown) {
     FHotTrack = false;
     FItemButtons[zlvbPin]->SetDown(true);
@@ -175,6 +177,17 @@ void TCustomZelvo::PopupWindowProc(TMessage& Message) {
 
 void TCustomZelvo::PopupKeyPress(TObject* /*Sender*/, TChar& Key) {
   if (FEditing) return;  // the in-place editor handles its own keys
+  if (FHandledChar != 0 && Key == FHandledChar) {
+    // PopupKeyDown already acted on the key that typed this character.
+    FHandledChar = 0;
+    Key = 0;
+    return;
+  }
+  FHandledChar = 0;
+  if (Key == 13 && FKeyMovedRow) {
+    ChooseCurrentRow();
+    return;
+  }
   if (Key == 13 || Key == 27) {
     CloseUp();
     return;
@@ -182,7 +195,10 @@ void TCustomZelvo::PopupKeyPress(TObject* /*Sender*/, TChar& Key) {
   if (FStyle != csDropDown && FStyle != csDropDownList) return;
   const std::string before = GetText();
   win::SendMessage(GetHandle(), win::WM_CHAR, static_cast<WPARAM>(Key), 0);
-  if (GetText() != before) SyncListFromText();
+  if (GetText() != before) {
+    FKeyMovedRow = false;  // the typed text chose the row now
+    SyncListFromText();
+  }
   if (FStyle == csDropDownList) SyncTextFromList(false);
 }
 
@@ -199,6 +215,14 @@ void TCustomZelvo::ListWindowProc(TMessage& Message) {
       }
     }
   }
+  if (Message.Msg == win::WM_PAINT && !IsDestroying() && Message.WParam == 0) {
+    // The focus rectangle of the current row goes over what the list painted.
+    win::RECT area{};
+    const bool dirty = win::GetUpdateRect(FListBox->GetHandle(), &area, win::FALSE) != win::FALSE;
+    FOldListWndProc(Message);
+    if (dirty) PaintListFocus(area);
+    return;
+  }
   FOldListWndProc(Message);
 }
 
@@ -208,6 +232,11 @@ void TCustomZelvo::ListDblClick(TObject* /*Sender*/) {
 
 void TCustomZelvo::ListDrawItem(TWinControl* /*Control*/, int Index, TRect Rect,
                                 TOwnerDrawState State) {
+  // The current row shows its focus while the popup has the keyboard, also when the
+  // list itself does not have the focus (the list only draws it for its own focus).
+  const bool addFocus =
+      !State.Contains(odFocused) && Index == FListBox->GetItemIndex() && PopupHasKeyboard();
+  if (addFocus) State.Include(odFocused);
   FDrawingList = true;
   try {
     if (FOnDrawItem) FOnDrawItem(this, Index, Rect, State);
@@ -216,6 +245,7 @@ void TCustomZelvo::ListDrawItem(TWinControl* /*Control*/, int Index, TRect Rect,
     throw;
   }
   FDrawingList = false;
+  if (addFocus) FListBox->GetCanvas()->DrawFocusRect(Rect);
 }
 
 void TCustomZelvo::ListMeasureItem(TWinControl* /*Control*/, int Index, int& Height) {

@@ -99,6 +99,9 @@ TCustomZelvo::TCustomZelvo(TComponent* AOwner) : TCustomEdit(AOwner) {
   FOldPopupWndProc = FPopup->GetWindowProc();
   FPopup->SetWindowProc([this](TMessage& Message) { PopupWindowProc(Message); });
   FPopup->OnKeyPress = [this](TObject* Sender, TChar& Key) { PopupKeyPress(Sender, Key); };
+  FPopup->OnKeyDown = [this](TObject* Sender, win::WORD& Key, TShiftState Shift) {
+    PopupKeyDown(Sender, Key, Shift);
+  };
   FPopup->SetKeyPreview(true);
   FPopup->SetBorderStyle(bsNone);
   FPopup->SetAutoScroll(false);

@@ -16,11 +16,12 @@
 //   Zelvo.cpp         construction, destruction, the shared glyphs, publishing
 //   TextSync.cpp      property writers and the text/selection synchronisation
 //   EditArea.cpp      non-client frame, drop button and its tracking, the text area
-//   Popup.cpp         opening, closing and laying out the popup, its hooks and keys
+//   Popup.cpp         opening, closing and laying out the popup, its hooks and typing
 //   ListMouse.cpp     presses, hot tracking, item drag and timed scrolling in the list
 //   ButtonBar.cpp     the command buttons' layout and enabled states
 //   InplaceEdit.cpp   TZLVInplaceEdit and the editing protocol
 //   ItemCommands.cpp  New, Delete, Up, Down and Pin
+//   Keyboard.cpp      the keys of the closed control and of the open popup
 //
 // The state below is public: tests and descendants read it under the names it has.
 #pragma once
@@ -189,10 +190,29 @@ class TCustomZelvo : public vcl::TCustomEdit {
   void PopupWindowProc(vcl::TMessage& Message);
   void ListWindowProc(vcl::TMessage& Message);
   void PopupKeyPress(TObject* Sender, vcl::TChar& Key);
+  void PopupKeyDown(TObject* Sender, win::WORD& Key, vcl::TShiftState Shift);
   void ListDblClick(TObject* Sender);
   void ListDrawItem(vcl::TWinControl* Control, int Index, vcl::TRect Rect,
                     vcl::TOwnerDrawState State);
   void ListMeasureItem(vcl::TWinControl* Control, int Index, int& Height);
+
+  // --- keyboard
+  // The bar's command of a button, when the bar offers it: included in Buttons, shown
+  // and enabled. Returns whether it ran (a veto still counts as run).
+  bool RunOfferedCommand(TZLVButton Button);
+  // Moves the current row to Row as a key does: with the popup open the selection
+  // follows (single) or the focus rectangle moves (multiple, Extend selecting from the
+  // anchor); closed, the row is chosen and the text follows.
+  void MoveCurrentRow(int Row, bool Extend);
+  // Space in multiple selection: the current row's selection flips, as a click does.
+  void ToggleCurrentRow();
+  // Enter after the keys moved the current row: the row is chosen as a click chooses it.
+  void ChooseCurrentRow();
+  // The popup holds the keyboard (and no in-place edit runs): the current row shows
+  // a focus rectangle.
+  bool PopupHasKeyboard();
+  // Draws the focus rectangle of a list without owner-draw after the list painted Area.
+  void PaintListFocus(const vcl::TRect& Area);
 
   // --- list mouse, drag and scrolling
   void ListMouseDown(TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
@@ -252,6 +272,11 @@ class TCustomZelvo : public vcl::TCustomEdit {
   TZLVInplaceEdit* FActiveEditor = nullptr;
   TZLVInplaceEdit* FInplaceEdit = nullptr;
   bool FEditing = false;
+  // The keys moved the current row since the popup opened or text was last typed; Enter
+  // then chooses that row instead of only closing.
+  bool FKeyMovedRow = false;
+  // The character of a key the popup has already acted on; it is not typed as well.
+  vcl::TChar FHandledChar = 0;
   TZLVDropDownEvent FOnDropDown;
   vcl::TNotifyEvent FOnDropUp;
   TZLVEditEvent FOnEditItem;
@@ -295,6 +320,8 @@ class TCustomZelvo : public vcl::TCustomEdit {
   void CMColorChanged(vcl::TMessage& Message);
   void CMEnabledChanged(vcl::TMessage& Message);
   void CMFontChanged(vcl::TMessage& Message);
+  // The keys of the closed control (Keyboard.cpp).
+  void KeyDown(win::WORD& Key, vcl::TShiftState Shift) override;
 
  private:
   // Runs the drop button's tracking loop until the mouse button is released or the
