@@ -156,7 +156,8 @@ class TComponent : public TPersistent {
   // Derived destructors may call it first so that what they free sees the component as
   // going away.
   void Destroying();
-  // Marks the component (and all it owns) as destroying.
+  // Marks the component and all it owns as destroying, then gives what it owns its own
+  // BeforeDestruction, the last created first.
   void BeforeDestruction() override;
   // Used by the form reader and by designers to mark a component.
   void SetComponentStateItem(TComponentStateItem item, bool on);
