@@ -98,8 +98,6 @@ void TDirInplaceEdit::BrowseClick(TObject* /*Sender*/) {
 // ---------------------------------------------------------------------------
 // TForm1
 
-TForm1::~TForm1() { BeforeDestruction(); }
-
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RegisterField("Zelvo1", &Zelvo1);
   RegisterField("Zelvo2", &Zelvo2);

@@ -44,8 +44,6 @@ class TDirInplaceEdit : public zelvo::TZLVInplaceEdit {
 class TForm1 : public vcl::TForm {
  public:
   explicit TForm1(vcl::TComponent* AOwner);
-  // OnDestroy (FormDestroy) runs here, while the form is still a TForm1.
-  ~TForm1() override;
 
   // --- components read from the description, in declaration order
   zelvo::TZelvo* Zelvo1 = nullptr;

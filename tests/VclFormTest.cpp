@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/Edit.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/win/headless/HeadlessSession.h"
@@ -395,4 +396,69 @@ TEST(VclForm, DescriptionIsReadThenOnCreateFires) {
   const std::string text = WriteComponentText(f);
   EXPECT_NE(text.find("BorderStyle = bsSingle"), std::string::npos);
   EXPECT_NE(text.find("OnKeyPress = FormKeyPress"), std::string::npos);
+}
+
+namespace {
+
+// A form as an application writes it: its handlers are its own methods and read its own
+// fields, and its destructor asks for nothing.
+class TNotesForm : public TForm {
+ public:
+  explicit TNotesForm(std::vector<std::string>& Log) : TForm(nullptr), FLog(Log) {
+    SetBounds(100, 100, 300, 200);
+    Edit = new TEdit(this);
+    Edit->SetParent(this);
+    Other = new TEdit(this);
+    Other->SetParent(this);
+    Other->SetTop(40);
+    OnDestroy = [this](TObject*) { Note("destroy"); };
+    OnDeactivate = [this](TObject*) { Note("deactivate"); };
+    OnHide = [this](TObject*) { Note("hide"); };
+    Edit->OnExit = [this](TObject*) { Note("exit"); };
+    Edit->OnChange = [this](TObject*) { Note("change"); };
+    Other->OnEnter = [this](TObject*) { Note("enter"); };
+  }
+  TEdit* Edit = nullptr;
+  TEdit* Other = nullptr;
+
+ private:
+  void Note(const std::string& What) { FLog.push_back(What + " " + FName); }
+  std::vector<std::string>& FLog;
+  std::string FName = "notes";
+};
+
+}  // namespace
+
+TEST(VclForm, DeletedFormRunsOnlyOnDestroyWhileStillWhole) {
+  HeadlessSession session;
+  std::vector<std::string> log;
+  auto* f = new TNotesForm(log);
+  f->Show();
+  f->Edit->SetFocus();
+  session.RunUntilIdle();
+  ASSERT_TRUE(f->Edit->Focused());
+  log.clear();
+  delete f;
+  // OnDestroy reads the derived form's own field; the focus leaving the edit, the
+  // deactivation and the windows going fire nothing.
+  EXPECT_EQ(log, std::vector<std::string>{"destroy notes"});
+}
+
+TEST(VclForm, DeletedControlFiresNothingButItsFormStillDoes) {
+  HeadlessSession session;
+  std::vector<std::string> log;
+  auto* f = new TNotesForm(log);
+  f->Show();
+  f->Edit->SetFocus();
+  session.RunUntilIdle();
+  log.clear();
+  delete f->Edit;
+  f->Edit = nullptr;
+  session.RunUntilIdle();
+  EXPECT_EQ(log, std::vector<std::string>{});
+  // The form itself is untouched: its other controls still report.
+  f->Other->SetFocus();
+  session.RunUntilIdle();
+  EXPECT_EQ(log, std::vector<std::string>{"enter notes"});
+  delete f;
 }

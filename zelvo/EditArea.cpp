@@ -273,7 +273,7 @@ void TCustomZelvo::PaintContent() {
   } else if (IsOwnerDraw(FStyle)) {
     win::SendMessage(GetHandle(), win::EM_SETSEL, static_cast<WPARAM>(-1),
                      static_cast<LPARAM>(-1));
-    if (FOnDrawItem) {
+    if (FOnDrawItem && !IsDestroying()) {
       FDrawingList = false;
       TOwnerDrawState state{odComboBoxEdit};
       if (Focused() && !GetDroppedDown()) state.Include(odFocused);

@@ -134,7 +134,7 @@ void TCustomZelvo::EditClick(TObject* /*Sender*/) {
   FInplaceEdit->SetColor(GetColor());
   FActiveEditor = FInplaceEdit;
   bool enabled = true;
-  if (FOnEditItem) FOnEditItem(this, text, textObject, FActiveEditor, enabled);
+  if (FOnEditItem && !IsDestroying()) FOnEditItem(this, text, textObject, FActiveEditor, enabled);
   if (!enabled) return;
   // A handler that took the editor away and still allowed the edit leaves nothing to show.
   if (!FActiveEditor) return;
@@ -163,7 +163,7 @@ void TCustomZelvo::InplaceEditDone(TZLVInplaceEdit* Sender, unsigned char Mode) 
       std::string text = Sender->GetText();
       TObject* textObject = Sender->FTextObject;
       bool enabled = true;
-      if (FOnModifiedItem) FOnModifiedItem(this, text, textObject, enabled);
+      if (FOnModifiedItem && !IsDestroying()) FOnModifiedItem(this, text, textObject, enabled);
       if (enabled && row < items->GetCount()) {
         items->Put(row, text);
         items->PutObject(row, textObject);

@@ -16,7 +16,7 @@ void TCustomZelvo::NewClick(TObject* /*Sender*/) {
   for (int n = 2; items->IndexOf(text) >= 0; ++n) text = "NewItem" + std::to_string(n);
   TObject* textObject = nullptr;
   bool enabled = true;
-  if (FOnNewItem) FOnNewItem(this, text, textObject, enabled);
+  if (FOnNewItem && !IsDestroying()) FOnNewItem(this, text, textObject, enabled);
   if (!enabled) return;
   EndEdit();
   ClearSelection();
@@ -39,7 +39,7 @@ void TCustomZelvo::NewClick(TObject* /*Sender*/) {
 
 void TCustomZelvo::DeleteClick(TObject* /*Sender*/) {
   bool enabled = true;
-  if (FOnDeleteItem) FOnDeleteItem(this, enabled);
+  if (FOnDeleteItem && !IsDestroying()) FOnDeleteItem(this, enabled);
   if (!enabled) return;
   EndEdit();
   TStrings* items = FListBox->GetItems();
@@ -63,7 +63,7 @@ void MoveCurrent(TCustomZelvo& z, int step, const TZLVItemEvent& event) {
   // Up on the first row, Down on the last, or no current row: nothing to move.
   if (row < 0 || row + step < 0 || row + step >= items->GetCount()) return;
   bool enabled = true;
-  if (event) event(&z, enabled);
+  if (event && !z.IsDestroying()) event(&z, enabled);
   if (!enabled) return;
   z.EndEdit();
   items->Exchange(row, row + step);

@@ -21,7 +21,7 @@ using win::HWND;
 
 void TCustomZelvo::DropDown() {
   bool enabled = true;
-  if (FOnDropDown) FOnDropDown(this, enabled);
+  if (FOnDropDown && !IsDestroying()) FOnDropDown(this, enabled);
   if (!enabled) return;
   SetFocus();
   const WPARAM end = static_cast<WPARAM>(GetText().size());
@@ -58,7 +58,7 @@ void TCustomZelvo::CloseUp() {
     SyncTextFromList(true);
   else
     SyncListFromText();
-  if (FOnDropUp) FOnDropUp(this);
+  if (FOnDropUp && !IsDestroying()) FOnDropUp(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -239,7 +239,7 @@ void TCustomZelvo::ListDrawItem(TWinControl* /*Control*/, int Index, TRect Rect,
   if (addFocus) State.Include(odFocused);
   FDrawingList = true;
   try {
-    if (FOnDrawItem) FOnDrawItem(this, Index, Rect, State);
+    if (FOnDrawItem && !IsDestroying()) FOnDrawItem(this, Index, Rect, State);
   } catch (...) {
     FDrawingList = false;
     throw;
@@ -249,7 +249,7 @@ void TCustomZelvo::ListDrawItem(TWinControl* /*Control*/, int Index, TRect Rect,
 }
 
 void TCustomZelvo::ListMeasureItem(TWinControl* /*Control*/, int Index, int& Height) {
-  if (FOnMeasureItem) FOnMeasureItem(this, Index, Height);
+  if (FOnMeasureItem && !IsDestroying()) FOnMeasureItem(this, Index, Height);
 }
 
 }  // namespace zelvo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/ClassesInternal.h"
 #include "platform/vcl/TypInfo.h"
 
 namespace vcl {
@@ -19,6 +20,19 @@ const TClassInfo* TObject::ClassInfo() const { return StaticClassInfo(); }
 std::string TObject::ClassName() const { return ClassInfo()->Name; }
 
 bool TObject::InheritsFrom(const TClassInfo* info) const { return ClassInfo()->InheritsFrom(info); }
+
+namespace detail {
+TDeferDeletion DeferDeletion = nullptr;
+}
+
+void TObject::operator delete(TObject* Object, std::destroying_delete_t) {
+  if (detail::DeferDeletion && detail::DeferDeletion(Object)) return;
+  // The start of the allocation, found while the object is still whole.
+  void* memory = dynamic_cast<void*>(Object);
+  Object->BeforeDestruction();
+  Object->~TObject();
+  ::operator delete(memory);
+}
 
 // ---------------------------------------------------------------------------
 // TPersistent
@@ -72,7 +86,21 @@ TComponent::~TComponent() {
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
-void TComponent::Destroying() { FComponentState.Include(csDestroying); }
+void TComponent::Destroying() {
+  if (IsDestroying()) return;
+  FComponentState.Include(csDestroying);
+  for (TComponent* c : FComponents) c->Destroying();
+}
+
+void TComponent::BeforeDestruction() {
+  Destroying();
+  // What it owns gets its turn too, while everything is still whole (its windows go,
+  // a dialog it runs ends).
+  const std::vector<TComponent*> owned = FComponents;
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+    if (std::find(FComponents.begin(), FComponents.end(), *it) != FComponents.end())
+      (*it)->BeforeDestruction();
+}
 
 void TComponent::SetComponentStateItem(TComponentStateItem item, bool on) {
   if (on)

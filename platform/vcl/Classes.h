@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,15 @@ class TObject {
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
+
+  // Runs on the whole object before any destructor does: a derived class's parts (and
+  // the handlers it gave its components) are still there. `delete` calls it through the
+  // operator below, so every object gets it without its class having to ask; an object
+  // that is not deleted (one on the stack) gets it from the base destructors that call
+  // it, by which time only the base parts remain.
+  virtual void BeforeDestruction() {}
+  // `delete` on any object: BeforeDestruction first, then the destructors, then the memory.
+  void operator delete(TObject* Object, std::destroying_delete_t);
 
   // The registered description of the object's class (see TypInfo.h). Classes that
   // publish properties or want their own ClassName declare VCL_CLASS in their body.
@@ -141,9 +151,14 @@ class TComponent : public TPersistent {
   TComponentState GetComponentState() const { return FComponentState; }
   bool IsLoading() const { return FComponentState.Contains(csLoading); }
   bool IsDestroying() const { return FComponentState.Contains(csDestroying); }
-  // Sets csDestroying. Derived destructors may call it first so that what they free
-  // sees the component as going away.
+  // Sets csDestroying on the component and on everything it owns, down the whole tree:
+  // once an owner goes, nothing it owns fires its application's events any more.
+  // Derived destructors may call it first so that what they free sees the component as
+  // going away.
   void Destroying();
+  // Marks the component and all it owns as destroying, then gives what it owns its own
+  // BeforeDestruction, the last created first.
+  void BeforeDestruction() override;
   // Used by the form reader and by designers to mark a component.
   void SetComponentStateItem(TComponentStateItem item, bool on);
   void SetDesigning(bool on, bool includeSubComponents = true);

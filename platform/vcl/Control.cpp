@@ -418,27 +418,27 @@ HDC TControl::GetDeviceContext(HWND& WindowHandle) {
 // Events
 
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  if (OnClick && !IsDestroying()) OnClick(this);
 }
 
 void TControl::DblClick() {
-  if (OnDblClick) OnDblClick(this);
+  if (OnDblClick && !IsDestroying()) OnDblClick(this);
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+  if (OnMouseDown && !IsDestroying()) OnMouseDown(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, int X, int Y) {
-  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+  if (OnMouseMove && !IsDestroying()) OnMouseMove(this, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+  if (OnMouseUp && !IsDestroying()) OnMouseUp(this, Button, Shift, X, Y);
 }
 
 void TControl::Resize() {
-  if (OnResize) OnResize(this);
+  if (OnResize && !IsDestroying()) OnResize(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -562,14 +562,14 @@ void TControl::CMMouseEnter(TMessage& Message) {
   if (FParent)
     FParent->Perform(CM_MOUSEENTER, 0,
                      Message.LParam ? Message.LParam : reinterpret_cast<LPARAM>(this));
-  if (Message.LParam == 0 && OnMouseEnter) OnMouseEnter(this);
+  if (Message.LParam == 0 && OnMouseEnter && !IsDestroying()) OnMouseEnter(this);
 }
 
 void TControl::CMMouseLeave(TMessage& Message) {
   if (FParent)
     FParent->Perform(CM_MOUSELEAVE, 0,
                      Message.LParam ? Message.LParam : reinterpret_cast<LPARAM>(this));
-  if (Message.LParam == 0 && OnMouseLeave) OnMouseLeave(this);
+  if (Message.LParam == 0 && OnMouseLeave && !IsDestroying()) OnMouseLeave(this);
 }
 
 void TControl::CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }

@@ -415,6 +415,10 @@ class TWinControl : public TControl {
   // Frees its child controls (as the parent of a control owns its existence on screen,
   // the way users of the library expect) and destroys its window.
   ~TWinControl() override;
+  // Marks the control, what it owns and every control parented in it as destroying,
+  // then destroys its window while the whole object is still there: the focus leaving
+  // and anything else the window's destruction sends meets no half-destroyed object.
+  void BeforeDestruction() override;
 
   void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;

@@ -399,9 +399,9 @@ bool TOpenDialog::Execute() {
   form->ChangeDir(start);
   if (!FFileName.empty()) form->GetNameEdit()->SetText(current.filename().string());
 
-  if (OnShow) OnShow(this);
+  if (OnShow && !IsDestroying()) OnShow(this);
   const int result = form->ShowModal();
-  if (OnClose) OnClose(this);
+  if (OnClose && !IsDestroying()) OnClose(this);
   if (result != mrOk) return false;
   FFileName = form->GetChosen().string();
   return true;

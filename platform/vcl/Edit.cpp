@@ -79,7 +79,7 @@ void TCustomEdit::CNCommand(TMessage& Message) {
 }
 
 void TCustomEdit::Change() {
-  if (OnChange) OnChange(this);
+  if (OnChange && !IsDestroying()) OnChange(this);
 }
 
 void TCustomEdit::CMEnter(TMessage& Message) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/FormsInternal.h"
 #include "platform/vcl/Streaming.h"
 
 namespace vcl {
@@ -34,15 +35,17 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TCustomForm::BeforeDestruction() {
-  if (FDestroyAnnounced) return;
-  FDestroyAnnounced = true;
-  if (!OnDestroy) return;
-  // A handler that fails must not stop the form from going away.
-  try {
-    DoDestroy();
-  } catch (Exception&) {
-    if (TApplication* app = FindApplication()) app->HandleException(this);
+  Destroying();
+  if (!FDestroyAnnounced) {
+    FDestroyAnnounced = true;
+    // A handler that fails must not stop the form from going away.
+    try {
+      DoDestroy();
+    } catch (Exception&) {
+      if (TApplication* app = FindApplication()) app->HandleException(this);
+    }
   }
+  TCustomControl::BeforeDestruction();
 }
 
 TCustomForm::~TCustomForm() {
@@ -355,7 +358,7 @@ void TCustomForm::Hide() { SetVisible(false); }
 
 bool TCustomForm::CloseQuery() {
   bool canClose = true;
-  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (OnCloseQuery && !IsDestroying()) OnCloseQuery(this, canClose);
   return canClose;
 }
 
@@ -418,11 +421,21 @@ int TCustomForm::ShowModal() {
 
   FModal = true;
   FModalResult = mrNone;
+  detail::EnterModalLoop();
+  struct Leave {
+    ~Leave() { detail::LeaveModalLoop(); }
+  } leave;
   try {
     Show();
     for (;;) {
       app->HandleMessage();
       if (app->GetTerminated()) {
+        FModalResult = mrCancel;
+        break;
+      }
+      // The form deleted meanwhile, or the window it was shown over gone (a dialog goes
+      // with its owner): nobody is left to answer it.
+      if (IsDestroying() || (activeBefore && !IsWindow(activeBefore))) {
         FModalResult = mrCancel;
         break;
       }
@@ -472,27 +485,27 @@ void TCustomForm::DoDestroy() {
 }
 
 void TCustomForm::DoShow() {
-  if (OnShow) OnShow(this);
+  if (OnShow && !IsDestroying()) OnShow(this);
 }
 
 void TCustomForm::DoHide() {
-  if (OnHide) OnHide(this);
+  if (OnHide && !IsDestroying()) OnHide(this);
 }
 
 void TCustomForm::DoClose(TCloseAction& Action) {
-  if (OnClose) OnClose(this, Action);
+  if (OnClose && !IsDestroying()) OnClose(this, Action);
 }
 
 void TCustomForm::Activate() {
-  if (OnActivate) OnActivate(this);
+  if (OnActivate && !IsDestroying()) OnActivate(this);
 }
 
 void TCustomForm::Deactivate() {
-  if (OnDeactivate) OnDeactivate(this);
+  if (OnDeactivate && !IsDestroying()) OnDeactivate(this);
 }
 
 void TCustomForm::Paint() {
-  if (OnPaint) OnPaint(this);
+  if (OnPaint && !IsDestroying()) OnPaint(this);
 }
 
 TCustomForm* GetParentForm(TControl* Control) {

@@ -75,6 +75,10 @@ class TCustomForm : public TCustomControl {
   explicit TCustomForm(TComponent* AOwner);
   // Fires OnDestroy first, then leaves the screen and the application.
   ~TCustomForm() override;
+  // Marks the form and its components as destroying, fires OnDestroy once (the form is
+  // still whole, so a derived form's handlers are still its own), then destroys the
+  // windows.
+  void BeforeDestruction() override;
 
   void Dispatch(TMessage& Message) override;
   bool IsFormRoot() const override { return true; }
@@ -156,10 +160,6 @@ class TCustomForm : public TCustomControl {
   void InitFromResource(std::string_view ResName);
   virtual void DoCreate();
   virtual void DoDestroy();
-  // Fires OnDestroy once. A derived form whose handlers are its own methods calls it
-  // first in its destructor, while those methods are still its own; the base
-  // destructor calls it otherwise.
-  void BeforeDestruction();
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& Action);

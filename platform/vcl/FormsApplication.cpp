@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/vcl/ClassesInternal.h"
 #include "platform/vcl/ControlsInternal.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/FormsInternal.h"
 #include "platform/win/System.h"
 
 namespace vcl {
@@ -21,8 +23,16 @@ const char* const kFormsKey = "vcl.forms";
 struct FormsState : Attachment {
   TScreen* Screen = nullptr;
   TApplication* Application = nullptr;
+  // Modal loops running now, and the components deleted meanwhile that wait to be freed.
+  int ModalLevel = 0;
+  std::vector<TComponent*> Deferred;
+  // Receives the message that frees them, in whichever loop runs next.
+  HWND FreeWindow = nullptr;
   ~FormsState() override;
 };
+
+const char* const kFreeClass = "VclDeferredFree";
+constexpr UINT kFreeDeferred = WM_USER + 1;
 
 // The state being torn down: forms going away then still find their application.
 FormsState* g_dying = nullptr;
@@ -34,12 +44,59 @@ FormsState* FindState() {
   return g_dying;
 }
 
+void FreeDeferred(FormsState& st) {
+  if (st.ModalLevel > 0) return;
+  // Each delete takes the component off the list (see DeferWhileModal).
+  while (!st.Deferred.empty()) delete st.Deferred.back();
+}
+
+LRESULT FreeWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kFreeDeferred) {
+    if (FormsState* st = FindState()) FreeDeferred(*st);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// A component deleted while a modal loop runs may have code of its own below the loop
+// (the handler that showed the dialog, and the objects that handler belongs to): it is
+// taken apart now and freed later.
+bool DeferWhileModal(TObject* Object) {
+  FormsState* st = FindState();
+  if (!st) return false;
+  auto it = std::find(st->Deferred.begin(), st->Deferred.end(), Object);
+  if (it != st->Deferred.end()) {
+    // Deleted again (by its owner, or by FreeDeferred): at once unless a loop still runs.
+    if (st->ModalLevel > 0) return true;
+    st->Deferred.erase(it);
+    return false;
+  }
+  if (st->ModalLevel == 0) return false;
+  auto* component = dynamic_cast<TComponent*>(Object);
+  if (!component) return false;
+  if (!st->FreeWindow) {
+    WNDCLASSEX wc;
+    if (!GetClassInfoEx(nullptr, kFreeClass, &wc)) {
+      WNDCLASSEX reg{};
+      reg.lpfnWndProc = &FreeWindowProc;
+      reg.lpszClassName = kFreeClass;
+      RegisterClassEx(&reg);
+    }
+    st->FreeWindow =
+        CreateWindowEx(0, kFreeClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  }
+  st->Deferred.push_back(component);
+  component->BeforeDestruction();
+  return true;
+}
+
 FormsState& State() {
   if (FormsState* st = FindState()) return *st;
   System* s = System::Current();
   if (!s) throw std::logic_error("no window system exists (create a win::System first)");
   // The controls' state must outlive the forms: made first, it is released last.
   detail::Controls();
+  detail::DeferDeletion = &DeferWhileModal;
   auto made = std::make_unique<FormsState>();
   FormsState* st = made.get();
   s->SetAttachment(kFormsKey, std::move(made));
@@ -62,16 +119,30 @@ FormsState::~FormsState() {
     }
     return nullptr;
   };
+  ModalLevel = 0;
+  FreeDeferred(*this);
   while (TCustomForm* form = newestUnowned()) delete form;
   while (Screen && Screen->GetFormCount() > 0) delete Screen->GetForm(Screen->GetFormCount() - 1);
   delete Application;
   Application = nullptr;
   delete Screen;
   Screen = nullptr;
+  if (FreeWindow) DestroyWindow(FreeWindow);
   g_dying = previous;
 }
 
 }  // namespace
+
+void detail::EnterModalLoop() { ++State().ModalLevel; }
+
+void detail::LeaveModalLoop() {
+  FormsState* st = FindState();
+  if (!st || st->ModalLevel == 0) return;
+  --st->ModalLevel;
+  // Freed by the next loop that takes a message, once the code below this loop is done.
+  if (st->ModalLevel == 0 && !st->Deferred.empty() && st->FreeWindow)
+    PostMessage(st->FreeWindow, kFreeDeferred, 0, 0);
+}
 
 TApplication* GetApplication() { return State().Application; }
 TScreen* GetScreen() { return State().Screen; }

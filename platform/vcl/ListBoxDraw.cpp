@@ -35,7 +35,7 @@ void TCustomListBox::CNDrawItem(TMessage& Message) {
 }
 
 void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
-  if (OnDrawItem) {
+  if (OnDrawItem && !IsDestroying()) {
     OnDrawItem(this, Index, Rect, State);
     return;
   }
@@ -54,7 +54,7 @@ void TCustomListBox::CNMeasureItem(TMessage& Message) {
 }
 
 void TCustomListBox::MeasureItem(int Index, int& Height) {
-  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+  if (OnMeasureItem && !IsDestroying()) OnMeasureItem(this, Index, Height);
 }
 
 }  // namespace vcl

@@ -81,7 +81,7 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::Timer() {
-  if (FEnabled && FOnTimer) FOnTimer(this);
+  if (FEnabled && FOnTimer && !IsDestroying()) FOnTimer(this);
 }
 
 }  // namespace vcl

@@ -1,6 +1,7 @@
 // TWinControl: the window (creation, subclassing, destruction), the message path of
 // windowed controls, the list of children and painting.
 #include <algorithm>
+#include <functional>
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ControlsInternal.h"
@@ -40,6 +41,21 @@ TWinControl::~TWinControl() {
   }
   if (FParent) FParent->RemoveControl(this);
   delete FBrush;
+}
+
+void TWinControl::BeforeDestruction() {
+  TControl::BeforeDestruction();
+  // Controls parented here go with their parent, whoever owns them. From here on only
+  // the classes' own handling runs: a replaced WindowProc belongs to the application.
+  std::function<void(TControl*)> quieten = [&quieten](TControl* c) {
+    c->Destroying();
+    c->FWindowProc = nullptr;
+    if (auto* w = dynamic_cast<TWinControl*>(c))
+      for (int i = 0; i < w->GetControlCount(); ++i) quieten(w->GetControl(i));
+  };
+  quieten(this);
+  if (FParent) RemoveFocus(true);
+  if (FHandle) DestroyWindowHandle();
 }
 
 TWinControl* TWinControl::FromHandle(HWND Handle) {
@@ -206,7 +222,9 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
 }
 
 void TWinControl::CreateHandle() {
-  if (FHandle) return;
+  // A control being destroyed has given its window up for good; asking for its handle
+  // while it goes (a destructor sending a message) must not make a new one.
+  if (FHandle || IsDestroying()) return;
   CreateWnd();
   if (FParent && FHandle) {
     // Keep the windows' Z order that of FWinControls (bottom first).

@@ -76,11 +76,11 @@ void TWinControl::WMSetFocus(TMessage& Message) { DefaultHandler(Message); }
 void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
 
 void TWinControl::CMEnter(TMessage&) {
-  if (OnEnter) OnEnter(this);
+  if (OnEnter && !IsDestroying()) OnEnter(this);
 }
 
 void TWinControl::CMExit(TMessage&) {
-  if (OnExit) OnExit(this);
+  if (OnExit && !IsDestroying()) OnExit(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -236,15 +236,15 @@ bool TWinControl::DoKeyPress(TMessage& Message) {
 }
 
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {
-  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+  if (OnKeyDown && !IsDestroying()) OnKeyDown(this, Key, Shift);
 }
 
 void TWinControl::KeyUp(WORD& Key, TShiftState Shift) {
-  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+  if (OnKeyUp && !IsDestroying()) OnKeyUp(this, Key, Shift);
 }
 
 void TWinControl::KeyPress(TChar& Key) {
-  if (OnKeyPress) OnKeyPress(this, Key);
+  if (OnKeyPress && !IsDestroying()) OnKeyPress(this, Key);
 }
 
 void TWinControl::WMKeyDown(TMessage& Message) {
