@@ -14,7 +14,7 @@ ROOT=$(pwd)
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libfreetype-dev libfontconfig-dev
   fontconfig fonts-dejavu-core libpng-dev libutf8proc-dev libsdl2-dev googletest libgtest-dev
-  libgmock-dev libbenchmark-dev xvfb xdotool x11-apps)
+  libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils libx11-dev)
 
 install_packages() {
   local missing=()

@@ -31,6 +31,8 @@ ProgramOptions ParseProgramOptions(int argc, char** argv) {
     std::string arg = argv[i] ? argv[i] : "";
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--virtual-screen") {
+      options.virtualScreen = true;
     } else if (arg == "--screenshot" && i + 1 < argc) {
       options.screenshot = argv[++i];
     } else if (arg.rfind("--screenshot=", 0) == 0) {
@@ -45,8 +47,18 @@ ProgramOptions ParseProgramOptions(int argc, char** argv) {
 std::unique_ptr<System> StartSystem(const ProgramOptions& options) {
 #ifdef ZELVO_HAVE_SDL
   if (!options.headless && HasDisplay()) {
-    if (auto sdl = SdlBackend::Create(kScreenWidth, kScreenHeight))
-      return std::make_unique<System>(std::move(sdl), kScreenWidth, kScreenHeight);
+    // A screenshot is a picture of the virtual screen, the same with or without a display.
+    const SdlBackend::Mode mode = options.virtualScreen || !options.screenshot.empty()
+                                      ? SdlBackend::kVirtualScreen
+                                      : SdlBackend::kHostWindows;
+    if (auto sdl = SdlBackend::Create(mode, kScreenWidth, kScreenHeight)) {
+      const int width = sdl->ScreenWidth();
+      const int height = sdl->ScreenHeight();
+      const RECT workArea = sdl->WorkArea();
+      auto system = std::make_unique<System>(std::move(sdl), width, height);
+      system->SetWorkArea(workArea);
+      return system;
+    }
   }
 #else
   (void)HasDisplay;
