@@ -238,6 +238,18 @@ find_popup || fail "the popup closed after the drag"
 xdotool mousemove --sync "$row_x" "$(row_y 3)" click 1
 wait_for 30 "Zelvo2's popup to close after the second choice" popup_gone
 
+# The form moved by the host (as a user drags its title bar): the form follows, so the
+# popup opens below the control at the new place.
+xdotool windowmove --sync "$window" 100 90
+geometry "$window"
+((X == 100 && Y == 90)) || fail "the form's window did not move to 100,90 (it is at $X,$Y)"
+drop_x=$((drop_x - client_x + 100)) popup_x=$((popup_x - client_x + 100))
+drop_y=$((drop_y - client_y + 90)) popup_y=$((popup_y - client_y + 90))
+client_x=100 client_y=90
+open_popup
+xdotool mousemove --sync 900 700 click 1
+wait_for 30 "the moved form's popup to close after a click on the desktop" popup_gone
+
 # The host's close request (WM_DELETE_WINDOW, what a close box sends): WM_CLOSE, and
 # closing the main form ends the program.
 "$close_request" "$window" || fail "the close request could not be sent"
