@@ -1,5 +1,6 @@
 #include "platform/win/Program.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -59,6 +60,9 @@ std::unique_ptr<System> StartSystem(const ProgramOptions& options) {
       system->SetWorkArea(workArea);
       return system;
     }
+    // Said, because the program then goes on without a window.
+    std::fprintf(stderr, "the display cannot be used (%s); going on headless\n",
+                 SdlBackend::LastError().c_str());
   }
 #else
   (void)HasDisplay;

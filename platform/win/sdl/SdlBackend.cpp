@@ -198,6 +198,8 @@ int SDLCALL SdlBackend::WatchX11(void* self, SDL_Event* event) {
 }
 #endif
 
+std::string SdlBackend::LastError() { return SDL_GetError(); }
+
 DWORD SdlBackend::Now() { return static_cast<DWORD>(SDL_GetTicks() - start_); }
 
 void SdlBackend::WaitForWork(std::optional<DWORD> wakeAt, bool) {

@@ -32,6 +32,8 @@ class SdlBackend : public Backend {
   // nullptr when SDL cannot start (no display, no video driver). `width` and
   // `height` size the virtual screen's window; host windows take the display's.
   static std::unique_ptr<SdlBackend> Create(Mode mode, int width, int height);
+  // Why Create returned nullptr, in SDL's words.
+  static std::string LastError();
   ~SdlBackend() override;
 
   Mode GetMode() const { return mode_; }
