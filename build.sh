@@ -13,8 +13,8 @@ cd "$(dirname "$0")"
 ROOT=$(pwd)
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libfreetype-dev libfontconfig-dev
-  fontconfig fonts-dejavu-core fonts-liberation libpng-dev libutf8proc-dev libsdl2-dev googletest libgtest-dev
-  libgmock-dev libbenchmark-dev xvfb xdotool x11-apps)
+  fontconfig fonts-dejavu-core fonts-liberation libpng-dev libutf8proc-dev libsdl2-dev googletest
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils libx11-dev)
 
 install_packages() {
   local missing=()

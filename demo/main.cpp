@@ -1,7 +1,9 @@
 // The demonstration program: one window with seven TZelvo, a TFlatZelvo, their labels
 // and a button that enables or disables all eight.
 //
-//   zelvo-demo                         a real window when a display exists
+//   zelvo-demo                         with a display: the form and its popups as
+//                                      windows of the desktop
+//   zelvo-demo --virtual-screen        with a display: the virtual screen in one window
 //   zelvo-demo --headless --screenshot out.png
 //                                      the screen after start-up, then exit
 //   zelvo-demo --tour DIR              headless: each control's popup in turn, the flat
@@ -135,7 +137,8 @@ int main(int argc, char** argv) {
     if (!tour.unknown.empty()) {
       std::fprintf(stderr,
                    "zelvo-demo: unknown option %s\n"
-                   "usage: zelvo-demo [--headless] [--screenshot FILE] [--tour DIR] [--report]\n",
+                   "usage: zelvo-demo [--headless] [--virtual-screen] [--screenshot FILE] [--tour "
+                   "DIR] [--report]\n",
                    tour.unknown.front().c_str());
       return 2;
     }

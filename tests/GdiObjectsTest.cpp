@@ -235,6 +235,18 @@ TEST_F(GdiObjects, SystemMetricsAndColoursOfTheClassicLook) {
   for (auto [index, value] : colors) EXPECT_EQ(GetSysColor(index), value) << index;
 }
 
+// A desktop's screen has panels: the work area (what a maximized window may
+// take) is smaller than the screen, and only the full-screen metrics follow it.
+TEST_F(GdiObjects, FullScreenMetricsFollowTheWorkArea) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXFULLSCREEN), 1024);  // no panels: the whole screen
+  EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN), 768);
+  system_.ResizeScreen(1920, 1080);
+  system_.SetWorkArea(RECT{0, 32, 1920, 1080});
+  const std::pair<int, int> metrics[] = {
+      {SM_CXSCREEN, 1920}, {SM_CYSCREEN, 1080}, {SM_CXFULLSCREEN, 1920}, {SM_CYFULLSCREEN, 1048}};
+  for (auto [index, value] : metrics) EXPECT_EQ(GetSystemMetrics(index), value) << index;
+}
+
 TEST_F(GdiObjects, SysColorBrushesAndClassBackgroundValuesFollowSetSysColors) {
   const int index = COLOR_BTNFACE;
   const COLORREF pink = RGB(255, 0, 255);

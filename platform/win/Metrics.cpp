@@ -8,11 +8,13 @@ int GetSystemMetrics(int index) {
   System* sys = System::Current();
   switch (index) {
     case SM_CXSCREEN:
-    case SM_CXFULLSCREEN:
       return sys ? sys->ScreenWidth() : 0;
     case SM_CYSCREEN:
-    case SM_CYFULLSCREEN:
       return sys ? sys->ScreenHeight() : 0;
+    case SM_CXFULLSCREEN:
+      return sys ? sys->WorkArea().right - sys->WorkArea().left : 0;
+    case SM_CYFULLSCREEN:
+      return sys ? sys->WorkArea().bottom - sys->WorkArea().top : 0;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:

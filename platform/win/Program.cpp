@@ -1,5 +1,6 @@
 #include "platform/win/Program.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -31,6 +32,8 @@ ProgramOptions ParseProgramOptions(int argc, char** argv) {
     std::string arg = argv[i] ? argv[i] : "";
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--virtual-screen") {
+      options.virtualScreen = true;
     } else if (arg == "--screenshot" && i + 1 < argc) {
       options.screenshot = argv[++i];
     } else if (arg.rfind("--screenshot=", 0) == 0) {
@@ -45,8 +48,21 @@ ProgramOptions ParseProgramOptions(int argc, char** argv) {
 std::unique_ptr<System> StartSystem(const ProgramOptions& options) {
 #ifdef ZELVO_HAVE_SDL
   if (!options.headless && HasDisplay()) {
-    if (auto sdl = SdlBackend::Create(kScreenWidth, kScreenHeight))
-      return std::make_unique<System>(std::move(sdl), kScreenWidth, kScreenHeight);
+    // A screenshot is a picture of the virtual screen, the same with or without a display.
+    const SdlBackend::Mode mode = options.virtualScreen || !options.screenshot.empty()
+                                      ? SdlBackend::kVirtualScreen
+                                      : SdlBackend::kHostWindows;
+    if (auto sdl = SdlBackend::Create(mode, kScreenWidth, kScreenHeight)) {
+      const int width = sdl->ScreenWidth();
+      const int height = sdl->ScreenHeight();
+      const RECT workArea = sdl->WorkArea();
+      auto system = std::make_unique<System>(std::move(sdl), width, height);
+      system->SetWorkArea(workArea);
+      return system;
+    }
+    // Said, because the program then goes on without a window.
+    std::fprintf(stderr, "the display cannot be used (%s); going on headless\n",
+                 SdlBackend::LastError().c_str());
   }
 #else
   (void)HasDisplay;

@@ -19,6 +19,7 @@ namespace win {
 
 struct ProgramOptions {
   bool headless = false;          // --headless: never open a real window
+  bool virtualScreen = false;     // --virtual-screen: the whole virtual screen in one window
   std::string screenshot;         // --screenshot FILE: save the screen as PNG and exit
   std::vector<std::string> rest;  // everything else, in order (argv[0] excluded)
 };
@@ -26,7 +27,10 @@ struct ProgramOptions {
 ProgramOptions ParseProgramOptions(int argc, char** argv);
 
 // The SDL backend when a display exists (DISPLAY or WAYLAND_DISPLAY set and SDL
-// starts) and --headless was not given; the headless backend otherwise.
+// starts) and --headless was not given; the headless backend otherwise. The SDL
+// backend shows every top-level window as a desktop window of its own, on the
+// display's screen; with --virtual-screen or --screenshot it shows the 1024 x 768
+// virtual screen in one window instead.
 std::unique_ptr<System> StartSystem(const ProgramOptions& options);
 
 // With --screenshot: dispatches until idle, saves the composed screen and

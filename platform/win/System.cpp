@@ -42,6 +42,13 @@ void System::ResizeScreen(int width, int height) {
   screenHeight_ = height;
 }
 
+RECT System::WorkArea() const {
+  if (workArea_.right > workArea_.left && workArea_.bottom > workArea_.top) return workArea_;
+  return RECT{0, 0, screenWidth_, screenHeight_};
+}
+
+void System::SetWorkArea(const RECT& area) { workArea_ = area; }
+
 Attachment* System::GetAttachment(const std::string& key) const {
   for (const auto& [name, value] : attachments_)
     if (name == key) return value.get();

@@ -29,8 +29,7 @@ class Attachment {
 
 class System {
  public:
-  explicit System(std::unique_ptr<Backend> backend, int screenWidth = 1024,
-                  int screenHeight = 768);
+  explicit System(std::unique_ptr<Backend> backend, int screenWidth = 1024, int screenHeight = 768);
   ~System();
   System(const System&) = delete;
   System& operator=(const System&) = delete;
@@ -46,6 +45,10 @@ class System {
   int ScreenHeight() const { return screenHeight_; }
   // The SDL backend gives the screen its window's size.
   void ResizeScreen(int width, int height);
+  // The part of the screen not taken by the desktop's panels (SM_CXFULLSCREEN,
+  // SM_CYFULLSCREEN); the whole screen unless a backend says otherwise.
+  RECT WorkArea() const;
+  void SetWorkArea(const RECT& area);
 
   WindowManager& Windows() { return *windows_; }
   GdiState& Gdi() { return *gdi_; }
@@ -60,6 +63,7 @@ class System {
   std::unique_ptr<Backend> backend_;
   int screenWidth_;
   int screenHeight_;
+  RECT workArea_{};  // empty: the whole screen
   std::unique_ptr<GdiState> gdi_;
   std::unique_ptr<WindowManager> windows_;
   std::unique_ptr<QueueState> queue_;

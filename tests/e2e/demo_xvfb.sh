@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# The demo in a real X display: Xvfb gives it a screen, xdotool is the user. It opens
-# Zelvo2's popup, picks the third row, closes the form with its close box and checks what
-# the program reports, what the screen shows and how the program ends.
+# The demo in a real X display: Xvfb gives it a screen (no window manager, so every
+# window of the program is a plain X window), xdotool is the user, xwininfo and xwd
+# look at the result. The form is a top-level X window of its client size; Zelvo2's
+# popup is a second one, mapped below the control while it is open. The script
+# chooses a row, closes a popup by clicking the desktop, drags a row out of the
+# popup and back, closes the form through the host and checks what the program
+# reports and how it ends.
 #
-#   demo_xvfb.sh PATH/TO/zelvo-demo
+#   demo_xvfb.sh PATH/TO/zelvo-demo PATH/TO/zelvo-close-request
 set -euo pipefail
 
-demo=${1:?usage: demo_xvfb.sh PATH/TO/zelvo-demo}
+usage="usage: demo_xvfb.sh PATH/TO/zelvo-demo PATH/TO/zelvo-close-request"
+demo=${1:?$usage}
+close_request=${2:?$usage}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-e2e.XXXXXX")
 xvfb_pid=""
 demo_pid=""
@@ -96,21 +102,23 @@ take_picture() {
   mv "$shot.tmp" "$shot"
   read -r -a header <<<"$(od -An -v -tu4 --endian=big -N100 "$shot" | tr '\n' ' ')"
   local bpp=${header[11]} red=${header[14]} green=${header[15]} blue=${header[16]}
-  ((bpp == 32 && red == 0xff0000 && green == 0xff00 && blue == 0xff)) ||
+  # 24 bits per pixel when the windows' visual is not the root's (xwd then reads the
+  # screen window by window).
+  (((bpp == 32 || bpp == 24) && red == 0xff0000 && green == 0xff00 && blue == 0xff)) ||
     fail "unexpected picture format: $bpp bits per pixel, masks $red $green $blue"
 }
 
 # pixel X Y: the colour at root coordinates X,Y of the last picture, as RRGGBB.
 pixel() {
   local size=${header[0]} width=${header[4]} height=${header[5]} byte_order=${header[7]}
-  local line=${header[12]} colours=${header[19]}
+  local line=${header[12]} colours=${header[19]} bytes=$((header[11] / 8))
   (($1 >= 0 && $1 < width && $2 >= 0 && $2 < height)) || return 1
   local -a b
-  read -r -a b <<<"$(od -An -v -tx1 -j $((size + colours * 12 + $2 * line + $1 * 4)) -N4 "$shot")"
+  read -r -a b <<<"$(od -An -v -tx1 -j $((size + colours * 12 + $2 * line + $1 * bytes)) -N$bytes "$shot")"
   if ((byte_order == 0)); then
-    echo "${b[2]}${b[1]}${b[0]}"  # LSBFirst: blue, green, red, pad
+    echo "${b[2]}${b[1]}${b[0]}"  # LSBFirst: blue, green, red (, pad)
   else
-    echo "${b[1]}${b[2]}${b[3]}"
+    echo "${b[bytes - 3]}${b[bytes - 2]}${b[bytes - 1]}"  # (pad,) red, green, blue
   fi
 }
 
@@ -126,7 +134,7 @@ pixel_is() {
 env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$demo" --report >"$work/demo.out" 2>"$work/demo.err" &
 demo_pid=$!
 
-# The real window is named after the form's caption once the form is on the screen.
+# The form's window is named after its caption once the form is on the screen.
 find_window() {
   demo_alive
   window=$(xdotool search --onlyvisible --name '^Zelvo test$' 2>/dev/null | head -n 1) || true
@@ -135,17 +143,28 @@ find_window() {
 window=""
 wait_for 30 "the demo's window" find_window
 
-X="" Y="" WIDTH=0 HEIGHT=0
-eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X, Y, WIDTH, HEIGHT
-echo "e2e: window $window at $X,$Y size ${WIDTH}x$HEIGHT on $DISPLAY"
-# The virtual screen takes the real window's size and is shown in it one to one, so a
-# point of the virtual screen is the window's origin plus that point.
-((WIDTH >= 728 && HEIGHT >= 421)) || fail "the window is too small for the form"
+# The mapped children of the root window, one id (decimal) per line: with no window
+# manager these are the program's top-level windows as the user sees them.
+mapped_tops() {
+  local id
+  xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | while read -r id; do
+    xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo $((id))
+  done
+}
 
-# The form's description puts it at 179,117, 549 x 304, with a sizeable frame (4 px) and a
-# caption (19 px): its client area starts at 183,140 on the virtual screen.
-client_x=$((X + 183))
-client_y=$((Y + 140))
+# geometry ID: sets X, Y, WIDTH, HEIGHT (root coordinates of the inside of the window).
+X="" Y="" WIDTH=0 HEIGHT=0
+geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+
+mapped_tops | grep -qx "$window" || fail "the form's window is not a top-level window"
+geometry "$window"
+echo "e2e: window $window at $X,$Y size ${WIDTH}x$HEIGHT on $DISPLAY"
+# The description puts the form at 179,117, 549 x 304, with a sizeable frame (4 px)
+# and a caption (19 px): the host window is the client area, 541 x 277 at 183,140.
+((WIDTH == 541 && HEIGHT == 277)) || fail "the window is ${WIDTH}x$HEIGHT, not the form's client size"
+((X == 183 && Y == 140)) || fail "the window is at $X,$Y, not at the form's client area"
+client_x=$X
+client_y=$Y
 face=d4d0c8   # clBtnFace
 white=ffffff  # clWindow, the popup list's background
 
@@ -156,33 +175,84 @@ wait_for 30 "the form to be painted" pixel_is $((client_x + 297)) $((client_y + 
 # its right end inside the 2 px sunken edge.
 drop_x=$((client_x + 128 + 113 - 2 - 8))
 drop_y=$((client_y + 8 + 10))
-# The popup opens under the control, as wide as it, 7 rows of 13 px after a 1 px border,
-# with a scroll bar at the right (12 items). This spot is blank list when it is open and
-# bare form when it is closed.
-probe_x=$((client_x + 128 + 84))
-probe_y=$((client_y + 8 + 21 + 81))
-row3_x=$((client_x + 128 + 30))
-row3_y=$((client_y + 8 + 21 + 1 + 2 * 13 + 6))
+# The popup opens under the control, as wide as it: 7 rows of 13 px after a 1 px
+# border, with a scroll bar at the right (12 items).
+popup_x=$((client_x + 128))
+popup_y=$((client_y + 8 + 21))
+row_x=$((popup_x + 30))
+row_y() { echo $((popup_y + 1 + ($1 - 1) * 13 + 6)); }
 
-pixel_is "$probe_x" "$probe_y" "$face" || fail "the probe spot is not bare form before the click"
 pixel_is $((client_x + 128 + 50)) $((client_y + 8 + 10)) "$white" || fail "Zelvo2 is not empty"
 
-xdotool mousemove --sync "$drop_x" "$drop_y" click 1
-wait_for 30 "Zelvo2's popup to open" pixel_is "$probe_x" "$probe_y" "$white"
+popup=""
+find_popup() {
+  demo_alive
+  popup=$(mapped_tops | grep -vx "$window" | head -n 1) || true
+  [[ -n $popup ]]
+}
+popup_gone() {
+  demo_alive
+  [[ -z $(mapped_tops | grep -vx "$window") ]]
+}
 
-xdotool mousemove --sync "$row3_x" "$row3_y" click 1
-wait_for 30 "Zelvo2's popup to close after the choice" \
-  pixel_is "$probe_x" "$probe_y" "$face"
-# The focused control shows its new text selected: clHighlight behind the "3", where the
-# empty control was white.
+# open_popup: clicks Zelvo2's drop button and waits for the popup's window, which
+# must lie below the control, as wide as it, showing the list.
+open_popup() {
+  xdotool mousemove --sync "$drop_x" "$drop_y" click 1
+  wait_for 30 "Zelvo2's popup to open" find_popup
+  geometry "$popup"
+  ((X == popup_x && Y == popup_y && WIDTH == 113)) ||
+    fail "the popup is at $X,$Y, ${WIDTH} wide; expected $popup_x,$popup_y, 113 wide"
+  wait_for 30 "the popup's list to be painted" pixel_is $((popup_x + 84)) $((popup_y + 81)) "$white"
+}
+
+((1 == $(mapped_tops | wc -l))) || fail "more than the form is mapped before the first click"
+open_popup
+echo "e2e: popup $popup at $X,$Y size ${WIDTH}x$HEIGHT"
+
+# A row chosen: the popup's window is unmapped, the control shows the choice
+# selected (clHighlight behind the "3", where the empty control was white).
+xdotool mousemove --sync "$row_x" "$(row_y 3)" click 1
+wait_for 30 "Zelvo2's popup to close after the choice" popup_gone
 wait_for 30 "Zelvo2 to show its choice selected" \
   pixel_is $((client_x + 128 + 50)) $((client_y + 8 + 10)) 0a246a
 
-# The close box at the right end of the caption: WM_SYSCOMMAND/SC_CLOSE, WM_CLOSE, and
+# A click on the desktop (the root window, away from the program) closes the popup.
+open_popup
+xdotool mousemove --sync 900 700 click 1
+wait_for 30 "the popup to close after a click on the desktop" popup_gone
+
+# A row dragged out of the popup (past its right edge, into the desktop) and back
+# onto the third row: the drag goes on outside, the first item moves to the third
+# place and the popup stays open.
+open_popup
+xdotool mousemove --sync "$row_x" "$(row_y 1)" mousedown 1
+xdotool mousemove --sync $((popup_x + 60)) "$(row_y 1)"
+xdotool mousemove --sync $((popup_x + 113 + 40)) "$(row_y 2)"
+xdotool mousemove --sync $((popup_x + 113 + 400)) "$(row_y 3)"
+xdotool mousemove --sync $((popup_x + 113 + 40)) "$(row_y 3)"
+xdotool mousemove --sync "$row_x" "$(row_y 3)" mouseup 1
+sleep 0.5
+find_popup || fail "the popup closed after the drag"
+# The third row now holds "1": choosing it proves the item moved.
+xdotool mousemove --sync "$row_x" "$(row_y 3)" click 1
+wait_for 30 "Zelvo2's popup to close after the second choice" popup_gone
+
+# The form moved by the host (as a user drags its title bar): the form follows, so the
+# popup opens below the control at the new place.
+xdotool windowmove --sync "$window" 100 90
+geometry "$window"
+((X == 100 && Y == 90)) || fail "the form's window did not move to 100,90 (it is at $X,$Y)"
+drop_x=$((drop_x - client_x + 100)) popup_x=$((popup_x - client_x + 100))
+drop_y=$((drop_y - client_y + 90)) popup_y=$((popup_y - client_y + 90))
+client_x=100 client_y=90
+open_popup
+xdotool mousemove --sync 900 700 click 1
+wait_for 30 "the moved form's popup to close after a click on the desktop" popup_gone
+
+# The host's close request (WM_DELETE_WINDOW, what a close box sends): WM_CLOSE, and
 # closing the main form ends the program.
-close_x=$((X + 179 + 549 - 4 - 2 - 8))
-close_y=$((Y + 117 + 4 + 2 + 7))
-xdotool mousemove --sync "$close_x" "$close_y" click 1
+"$close_request" "$window" || fail "the close request could not be sent"
 
 ended() { ! kill -0 "$demo_pid" 2>/dev/null; }
 wait_for 30 "the demo to end after its form was closed" ended
@@ -191,6 +261,6 @@ wait "$demo_pid" || rc=$?
 demo_pid=""
 ((rc == 0)) || fail "the demo ended with exit code $rc"
 
-grep -qx 'Zelvo2=3' "$work/demo.out" ||
-  fail "Zelvo2 does not hold the third row: $(grep '^Zelvo2=' "$work/demo.out" || echo 'no report')"
-echo "e2e: Zelvo2 holds \"3\", the popup closed, the demo ended with 0"
+grep -qx 'Zelvo2=1' "$work/demo.out" ||
+  fail "Zelvo2 does not hold the moved first item: $(grep '^Zelvo2=' "$work/demo.out" || echo 'no report')"
+echo "e2e: Zelvo2 holds \"1\" after the drag, the popups closed, the demo ended with 0"

@@ -1,6 +1,10 @@
 #include "platform/win/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#ifdef ZELVO_HAVE_X11
+#include <SDL_syswm.h>  // with X11/Xlib.h
+#include <X11/extensions/XInput2.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -122,29 +126,92 @@ bool ToButton(Uint8 sdlButton, MouseButton* out) {
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(int width, int height) {
+std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height) {
+  // Closing a host window asks its form to close (WM_CLOSE); only the program
+  // decides when it ends.
+  if (mode == kHostWindows) {
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  }
+  // A click that brings a host window forward is also a click in it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return nullptr;
   std::unique_ptr<SdlBackend> b(new SdlBackend);
-  b->window_ = SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, SDL_WINDOW_RESIZABLE);
-  if (!b->window_) return nullptr;
-  b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
-  if (!b->renderer_) return nullptr;
+  b->mode_ = mode;
+  if (mode == kHostWindows) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return nullptr;
+    b->screenWidth_ = bounds.x + bounds.w;
+    b->screenHeight_ = bounds.y + bounds.h;
+    SDL_Rect usable = bounds;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+      usable = bounds;
+    b->workArea_ = RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+  } else {
+    b->window_ = SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_RESIZABLE);
+    if (!b->window_) return nullptr;
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
+    if (!b->renderer_) return nullptr;
+    b->screenWidth_ = width;
+    b->screenHeight_ = height;
+    b->workArea_ = RECT{0, 0, width, height};
+  }
+#ifdef ZELVO_HAVE_X11
+  if (mode == kHostWindows) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_AddEventWatch(&SdlBackend::WatchX11, b.get());
+  }
+#endif
   b->start_ = SDL_GetTicks();
   SDL_StartTextInput();
   return b;
 }
 
-SdlBackend::~SdlBackend() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_Quit();
+#ifdef ZELVO_HAVE_X11
+// SDL drops presses outside its windows, and X input events are readable only
+// while SDL hands them out, so a press the grab for an open popup brings from
+// another program or the desktop is noticed here and acted on when its event
+// comes out of the queue.
+int SDLCALL SdlBackend::WatchX11(void* self, SDL_Event* event) {
+  auto* b = static_cast<SdlBackend*>(self);
+  if (event->type != SDL_SYSWMEVENT || !b->grabbed_) return 0;
+  const SDL_SysWMmsg* msg = event->syswm.msg;
+  if (!msg || msg->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& x = msg->msg.x11.event;
+  POINT at{};
+  if (x.type == ButtonPress) {
+    at = POINT{x.xbutton.x_root, x.xbutton.y_root};
+  } else if (x.type == GenericEvent && x.xcookie.evtype == XI_ButtonPress && x.xcookie.data) {
+    const auto* d = static_cast<const XIDeviceEvent*>(x.xcookie.data);
+    at = POINT{static_cast<LONG>(d->root_x), static_cast<LONG>(d->root_y)};
+  } else if (x.type == GenericEvent && x.xcookie.evtype == XI_RawButtonPress && x.xcookie.data &&
+             static_cast<const XIRawEvent*>(x.xcookie.data)->detail <= 3) {
+    // A raw press has no position: the pointer's, which has not moved since.
+    int px = 0, py = 0;
+    SDL_GetGlobalMouseState(&px, &py);
+    at = POINT{px, py};
+  } else {
+    return 0;
+  }
+  if (!b->InsideHostWindow(at)) b->outsidePress_ = true;
+  return 0;
 }
+#endif
+
+std::string SdlBackend::LastError() { return SDL_GetError(); }
 
 DWORD SdlBackend::Now() { return static_cast<DWORD>(SDL_GetTicks() - start_); }
 
 void SdlBackend::WaitForWork(std::optional<DWORD> wakeAt, bool) {
+  if (mode_ == kHostWindows) {
+    SyncHostWindows();
+    // A lost host focus is looked at again once the host had time to give it
+    // to another window of ours.
+    if (focusCheckPending_) {
+      DWORD due = focusLostAt_ + kFocusSettleMs;
+      if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
+    }
+  }
   int timeout = -1;
   if (wakeAt) timeout = std::max(0, static_cast<int>(static_cast<std::int32_t>(*wakeAt - Now())));
   SDL_Event event;
@@ -162,6 +229,18 @@ void SdlBackend::Poll() {
   if (handling_) return;
   SDL_Event event;
   while (detail::Queue().input.empty() && SDL_PollEvent(&event)) Handle(event);
+  if (mode_ == kHostWindows) CheckHostFocus();
+}
+
+bool SdlBackend::ScreenPoint(unsigned windowId, int x, int y, POINT* out) {
+  if (mode_ == kVirtualScreen) {
+    *out = POINT{x, y};
+    return true;
+  }
+  HostWindow* host = HostOf(windowId);
+  if (!host) return false;
+  *out = HostToScreen(*host, x, y);
+  return true;
 }
 
 void SdlBackend::Handle(SDL_Event& event) {
@@ -175,18 +254,35 @@ void SdlBackend::Handle(SDL_Event& event) {
     case SDL_QUIT:
       PostQuitMessage(0);
       break;
-    case SDL_MOUSEMOTION:
-      InputPointerMove(POINT{event.motion.x, event.motion.y});
+    case SDL_MOUSEMOTION: {
+      POINT at;
+      if (ScreenPoint(event.motion.windowID, event.motion.x, event.motion.y, &at))
+        InputPointerMove(at);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       MouseButton button;
       if (!ToButton(event.button.button, &button)) break;
-      POINT at{event.button.x, event.button.y};
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      POINT at;
+      if (!ScreenPoint(event.button.windowID, event.button.x, event.button.y, &at)) {
+        // Outside every window of ours: only a grab for an open popup brings
+        // such a press, and it means the user went elsewhere.
+        if (down && grabbed_ && !GetCapture()) ProgramLostFocus();
+        break;
+      }
+      if (down && grabbed_ && !GetCapture() && !InsideHostWindow(at)) {
+        // The pointer is grabbed for an open popup and the press landed on
+        // another program or the desktop: to the window system that is the
+        // program losing the focus, as if that other window had been activated.
+        ProgramLostFocus();
+        break;
+      }
       POINT now;
       GetCursorPos(&now);
       if (!(now == at)) InputPointerMove(at);
-      InputButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+      InputButton(button, down);
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -203,13 +299,16 @@ void SdlBackend::Handle(SDL_Event& event) {
       InputText(event.text.text);  // text without a key of its own (an input method)
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        if (System* system = System::Current())
-          system->ResizeScreen(event.window.data1, event.window.data2);
-      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        Redraw();
+      HandleWindowEvent(event);
+      break;
+#ifdef ZELVO_HAVE_X11
+    case SDL_SYSWMEVENT:
+      if (outsidePress_) {
+        outsidePress_ = false;
+        if (grabbed_ && !GetCapture()) ProgramLostFocus();
       }
       break;
+#endif
     default:
       break;
   }
@@ -242,6 +341,17 @@ void SdlBackend::HandleKey(SDL_Event& event) {
 }
 
 void SdlBackend::Present(const Surface& screen, const RECT& dirty) {
+  if (mode_ == kHostWindows) {
+    if (pendingDirty_.right <= pendingDirty_.left || pendingDirty_.bottom <= pendingDirty_.top) {
+      pendingDirty_ = dirty;
+    } else {
+      pendingDirty_ = RECT{
+          std::min(pendingDirty_.left, dirty.left), std::min(pendingDirty_.top, dirty.top),
+          std::max(pendingDirty_.right, dirty.right), std::max(pendingDirty_.bottom, dirty.bottom)};
+    }
+    SyncHostWindows();
+    return;
+  }
   if (!texture_ || textureWidth_ != screen.Width() || textureHeight_ != screen.Height()) {
     if (texture_) SDL_DestroyTexture(texture_);
     // COLORREF 0x00BBGGRR is XBGR8888 read as a 32-bit value.

@@ -1,0 +1,423 @@
+// Host windows: every visible top-level window of the window system shown in a
+// desktop window of its own, kept in step with it (shown, hidden, moved, sized,
+// stacked, titled), and the host's window events turned back into the window
+// system's terms (a close box is WM_CLOSE, a move or resize by the user is
+// SetWindowPos, the program losing the host's focus deactivates its active
+// window).
+#include <SDL.h>
+#ifdef ZELVO_HAVE_X11
+#include <SDL_syswm.h>  // with X11/Xlib.h
+#endif
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/win/QueueInternal.h"
+#include "platform/win/System.h"
+#include "platform/win/Win.h"
+#include "platform/win/WindowInternal.h"
+#include "platform/win/sdl/SdlBackend.h"
+
+namespace win {
+
+struct SdlBackend::HostWindow {
+  HWND hwnd = nullptr;
+  SDL_Window* window = nullptr;
+  Uint32 id = 0;
+  bool decorated = false;  // the host draws caption and frame; the host window is the client area
+  bool shown = false;
+  bool fullUpload = true;  // everything must be copied (new, resized, exposed)
+  RECT area{};             // screen rectangle the host window has, as last told or learnt
+  std::string title;
+};
+
+namespace {
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+         std::min(a.bottom, b.bottom)};
+  return Empty(r) ? RECT{} : r;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Forms with a caption get the host's decoration; everything else (popups,
+// hints, tool windows without a caption) is a bare host window.
+bool Decorated(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION; }
+
+// What the host window covers, in screen coordinates: the client area of a
+// decorated window (the host draws the rest), the whole window otherwise.
+RECT HostArea(const Window* w) {
+  POINT o = detail::WindowOrigin(w);
+  if (Decorated(w))
+    return RECT{o.x + w->clientRect.left, o.y + w->clientRect.top, o.x + w->clientRect.right,
+                o.y + w->clientRect.bottom};
+  return RECT{o.x, o.y, o.x + w->Width(), o.y + w->Height()};
+}
+
+bool WantsHost(const Window* w) {
+  return (w->style & WS_VISIBLE) && !w->destroying && !w->destroyed && w->surface &&
+         !Empty(HostArea(w));
+}
+
+Uint32 CreateFlags(const Window* w) {
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (Decorated(w)) {
+    if (w->style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
+    if (w->exStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    return flags;
+  }
+  // Hints and other windows that never take activation are tooltips to the
+  // host; a popup that does (the control's list) is a popup menu. Both stay
+  // where they are put, above the program's other windows, out of the task bar.
+  flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+  flags |= (w->exStyle & WS_EX_NOACTIVATE) ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU;
+  return flags;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+#ifdef ZELVO_HAVE_X11
+  if (mode_ == kHostWindows) SDL_DelEventWatch(&SdlBackend::WatchX11, this);
+#endif
+  if (grabbed_) GrabPointer(grabbed_, false);
+  for (auto& host : hosts_)
+    if (host->window) SDL_DestroyWindow(host->window);
+  hosts_.clear();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+SdlBackend::HostWindow* SdlBackend::HostOf(unsigned windowId) {
+  for (auto& host : hosts_)
+    if (host->id == windowId) return host.get();
+  return nullptr;
+}
+
+SdlBackend::HostWindow* SdlBackend::HostOf(HWND hwnd) {
+  for (auto& host : hosts_)
+    if (host->hwnd == hwnd) return host.get();
+  return nullptr;
+}
+
+POINT SdlBackend::HostToScreen(const HostWindow& host, int x, int y) const {
+  return POINT{host.area.left + x, host.area.top + y};
+}
+
+bool SdlBackend::InsideHostWindow(POINT screen) const {
+  for (const auto& host : hosts_)
+    if (host->shown && screen.x >= host->area.left && screen.x < host->area.right &&
+        screen.y >= host->area.top && screen.y < host->area.bottom)
+      return true;
+  return false;
+}
+
+// Copies the window's backing surface inside `screenArea` into its host window.
+void SdlBackend::Upload(HostWindow& host, const RECT& screenArea) {
+  Window* w = detail::FromHandle(host.hwnd);
+  if (!w || !w->surface) return;
+  SDL_Surface* target = SDL_GetWindowSurface(host.window);
+  if (!target) return;
+  const RECT hostBounds{host.area.left, host.area.top, host.area.left + target->w,
+                        host.area.top + target->h};
+  const POINT origin = detail::WindowOrigin(w);
+  const RECT surfaceBounds{origin.x, origin.y, origin.x + w->surface->Width(),
+                           origin.y + w->surface->Height()};
+  RECT r = Intersect(Intersect(screenArea, hostBounds), surfaceBounds);
+  if (Empty(r)) return;
+  const Surface& src = *w->surface;
+  const int sx = r.left - origin.x;
+  const int sy = r.top - origin.y;
+  const int dx = r.left - host.area.left;
+  const int dy = r.top - host.area.top;
+  auto* dst = static_cast<Uint8*>(target->pixels) +
+              static_cast<std::ptrdiff_t>(dy) * target->pitch + dx * target->format->BytesPerPixel;
+  // COLORREF 0x00BBGGRR is XBGR8888 read as a 32-bit value.
+  SDL_ConvertPixels(r.right - r.left, r.bottom - r.top, SDL_PIXELFORMAT_XBGR8888, src.Row(sy) + sx,
+                    src.Width() * 4, target->format->format, dst, target->pitch);
+  SDL_Rect rect{dx, dy, r.right - r.left, r.bottom - r.top};
+  SDL_UpdateWindowSurfaceRects(host.window, &rect, 1);
+}
+
+void SdlBackend::SyncHostWindows() {
+  if (mode_ != kHostWindows || !System::Current()) return;
+  const RECT dirty = pendingDirty_;
+  pendingDirty_ = RECT{};
+
+  // Host windows of windows that are gone.
+  for (auto it = hosts_.begin(); it != hosts_.end();) {
+    Window* w = detail::FromHandle((*it)->hwnd);
+    if (w && !w->destroyed) {
+      ++it;
+      continue;
+    }
+    stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), it->get()), stacking_.end());
+    SDL_DestroyWindow((*it)->window);
+    it = hosts_.erase(it);
+  }
+
+  bool hidSome = false;
+  std::vector<HostWindow*> order;  // shown host windows, bottom first
+  const auto& tops = detail::TopLevelWindows();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    Window* w = *it;
+    HostWindow* host = HostOf(w->handle);
+    if (!WantsHost(w)) {
+      if (host && host->shown) {
+        SDL_HideWindow(host->window);
+        host->shown = false;
+        hidSome = true;
+      }
+      continue;
+    }
+    const RECT area = HostArea(w);
+    if (host && host->decorated != Decorated(w)) {
+      // The window changed its kind (a form that lost its caption): a new host window.
+      SDL_DestroyWindow(host->window);
+      hosts_.erase(std::find_if(hosts_.begin(), hosts_.end(),
+                                [host](const auto& h) { return h.get() == host; }));
+      stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), host), stacking_.end());
+      host = nullptr;
+    }
+    if (!host) {
+      auto made = std::make_unique<HostWindow>();
+      made->hwnd = w->handle;
+      made->decorated = Decorated(w);
+      made->title = w->text;
+      made->window = SDL_CreateWindow(w->text.c_str(), area.left, area.top, area.right - area.left,
+                                      area.bottom - area.top, CreateFlags(w));
+      if (!made->window) continue;
+      made->id = SDL_GetWindowID(made->window);
+      made->area = area;
+      host = made.get();
+      hosts_.push_back(std::move(made));
+    }
+    if (host->decorated) {
+      SDL_SetWindowResizable(host->window, (w->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+      if (host->title != w->text) {
+        host->title = w->text;
+        SDL_SetWindowTitle(host->window, host->title.c_str());
+      }
+    }
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width != host->area.right - host->area.left ||
+        height != host->area.bottom - host->area.top) {
+      SDL_SetWindowSize(host->window, width, height);
+      host->fullUpload = true;
+    }
+    if (area.left != host->area.left || area.top != host->area.top)
+      SDL_SetWindowPosition(host->window, area.left, area.top);
+    host->area = area;
+    if (!host->shown) {
+      // The position again: a host may have placed the window on its own while
+      // it was hidden.
+      SDL_SetWindowPosition(host->window, area.left, area.top);
+      SDL_ShowWindow(host->window);
+      host->shown = true;
+      host->fullUpload = true;
+    }
+    if (host->fullUpload) {
+      host->fullUpload = false;
+      Upload(*host, area);
+    } else if (!Empty(dirty)) {
+      Upload(*host, dirty);
+    }
+    order.push_back(host);
+  }
+
+  // The stacking: raise from the first window that is out of place upwards.
+  // Newly shown windows are already on top; usually nothing moves.
+  std::vector<HostWindow*> current;
+  for (HostWindow* h : stacking_)
+    if (h->shown && std::find(order.begin(), order.end(), h) != order.end()) current.push_back(h);
+  for (HostWindow* h : order)
+    if (std::find(current.begin(), current.end(), h) == current.end()) current.push_back(h);
+  size_t firstOff = 0;
+  while (firstOff < order.size() && order[firstOff] == current[firstOff]) ++firstOff;
+  for (size_t i = firstOff; i < order.size(); ++i) SDL_RaiseWindow(order[i]->window);
+  stacking_ = order;
+
+  // The host's focus follows activation inside the program: a popup the
+  // program activated gets the keys' host focus, and the form gets it back when
+  // the popup goes, so that the keyboard keeps reaching the program.
+  // A hidden window that had it (a hint, which some hosts focus when shown)
+  // gives it back the same way instead of leaving the program without it.
+  HWND active = GetActiveWindow();
+  const bool activated = active != lastActive_;
+  lastActive_ = active;
+  if (activated || (hidSome && programFocused_)) {
+    if (HostWindow* host = active ? HostOf(active) : nullptr) {
+      if (host->shown) {
+        SDL_SetWindowInputFocus(host->window);
+        programFocused_ = true;
+      }
+    }
+  }
+  UpdatePointerGrab();
+}
+
+// While a popup of the program is active, the pointer is grabbed, so that a
+// press on another program or on the desktop reaches us and closes the popup
+// (without a window manager nobody tells a program that the user clicked
+// elsewhere). Presses in the program's own windows still go to those windows.
+void SdlBackend::UpdatePointerGrab() {
+  HWND active = GetActiveWindow();
+  HostWindow* host = active ? HostOf(active) : nullptr;
+  SDL_Window* want = host && host->shown && !host->decorated ? host->window : nullptr;
+  if (want == grabbed_ && !regrab_) return;
+  const bool again = want && want == grabbed_;
+  regrab_ = false;
+  if (again) {
+    GrabPointer(want, true);  // renews a grab of ours; no crossing events lead here
+    return;
+  }
+  if (grabbed_) {
+    GrabPointer(grabbed_, false);
+    grabbed_ = nullptr;
+  }
+  if (want && GrabPointer(want, true)) grabbed_ = want;
+}
+
+bool SdlBackend::GrabPointer(SDL_Window* window, bool grab) {
+#ifdef ZELVO_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  bool done = true;
+  if (grab) {
+    constexpr unsigned kMask =
+        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+    done = XGrabPointer(display, info.info.x11.window, True, kMask, GrabModeAsync, GrabModeAsync,
+                        None, None, CurrentTime) == GrabSuccess;
+  } else {
+    XUngrabPointer(display, CurrentTime);
+  }
+  XFlush(display);
+  return done;
+#else
+  (void)window;
+  (void)grab;
+  return false;
+#endif
+}
+
+void SdlBackend::ProgramLostFocus() {
+  focusCheckPending_ = false;
+  programFocused_ = false;
+  if (GetActiveWindow()) SetActiveWindow(nullptr);
+  lastActive_ = GetActiveWindow();
+  UpdatePointerGrab();
+}
+
+// A host window lost the focus a while ago and no window of ours has it now:
+// the user went to another program. Its active window is deactivated, as
+// activating another program's window would.
+void SdlBackend::CheckHostFocus() {
+  UpdatePointerGrab();  // a grab that failed (the window not viewable yet) is tried again
+  if (!focusCheckPending_) return;
+  if (SDL_GetKeyboardFocus()) {
+    focusCheckPending_ = false;
+    return;
+  }
+  if (static_cast<std::int32_t>(Now() - (focusLostAt_ + kFocusSettleMs)) < 0) return;
+  ProgramLostFocus();
+}
+
+void SdlBackend::HostMovedOrSized(HostWindow& host, int x, int y, int width, int height) {
+  Window* w = detail::FromHandle(host.hwnd);
+  if (!w || !host.shown) return;
+  const RECT now{x, y, x + width, y + height};
+  if (SameRect(now, host.area)) return;
+  host.area = now;
+  host.fullUpload = true;
+  const int clientWidth = w->clientRect.right - w->clientRect.left;
+  const int clientHeight = w->clientRect.bottom - w->clientRect.top;
+  int left = x, top = y, outerWidth = width, outerHeight = height;
+  if (host.decorated) {
+    left -= w->clientRect.left;
+    top -= w->clientRect.top;
+    outerWidth += w->Width() - clientWidth;
+    outerHeight += w->Height() - clientHeight;
+  }
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  if (outerWidth == w->Width() && outerHeight == w->Height()) flags |= SWP_NOSIZE;
+  if (left == w->rect.left && top == w->rect.top) flags |= SWP_NOMOVE;
+  // WM_WINDOWPOSCHANGED then sends WM_MOVE / WM_SIZE; a form that keeps its
+  // size (constraints) is given back to the host by the next sync.
+  SetWindowPos(host.hwnd, nullptr, left, top, outerWidth, outerHeight, flags);
+}
+
+void SdlBackend::HandleWindowEvent(SDL_Event& event) {
+  const auto& e = event.window;
+  if (mode_ == kVirtualScreen) {
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      if (System* system = System::Current()) system->ResizeScreen(e.data1, e.data2);
+    } else if (e.event == SDL_WINDOWEVENT_EXPOSED) {
+      Redraw();
+    }
+    return;
+  }
+  HostWindow* host = HostOf(e.windowID);
+  if (!host) return;
+  // SDL lets go of every pointer grab when its windows gain or lose the focus
+  // (or are shown): the grab for an open popup is made again after them.
+  if (grabbed_ && (e.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_SHOWN))
+    regrab_ = true;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      // The host's close box: the form decides (OnCloseQuery, hiding, ending
+      // the program). A window disabled by a modal dialog ignores it.
+      if (Window* w = detail::FromHandle(host->hwnd); w && !(w->style & WS_DISABLED))
+        PostMessage(host->hwnd, WM_CLOSE, 0, 0);
+      break;
+    case SDL_WINDOWEVENT_MOVED: {
+      int width = 0, height = 0;
+      SDL_GetWindowSize(host->window, &width, &height);
+      HostMovedOrSized(*host, e.data1, e.data2, width, height);
+      break;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      int x = 0, y = 0;
+      SDL_GetWindowPosition(host->window, &x, &y);
+      HostMovedOrSized(*host, x, y, e.data1, e.data2);
+      break;
+    }
+    case SDL_WINDOWEVENT_EXPOSED:
+      // Repainted from the backing surface, which always holds the picture.
+      if (host->shown) Upload(*host, host->area);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focusCheckPending_ = false;
+      if (!programFocused_) {
+        // Back from another program: the window the user chose becomes active,
+        // unless a modal dialog keeps it disabled.
+        programFocused_ = true;
+        Window* w = detail::FromHandle(host->hwnd);
+        if (w && !GetActiveWindow() && !(w->style & WS_DISABLED) &&
+            !(w->exStyle & WS_EX_NOACTIVATE))
+          SetActiveWindow(host->hwnd);
+        lastActive_ = GetActiveWindow();
+      }
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (!focusCheckPending_) focusLostAt_ = Now();
+      focusCheckPending_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace win
