@@ -41,30 +41,6 @@ TEST(RowHeights, PrefixSumsAndRowAtOffsetMatchAPlainScan) {
   check();
 }
 
-TEST(FoldCase, IgnoresCaseAcrossScriptsButNotOtherDifferences) {
-  struct Case {
-    const char* a;
-    const char* b;
-    bool equal;
-  } cases[] = {
-      {"apple", "Apple", true},
-      {"\xC3\x84rger", "\xC3\xA4rger", true},                          // Ärger / ärger
-      {"A\xCC\x88rger", "\xC3\xA4rger", true},                         // decomposed Ä
-      {"\xCE\xA3\xCE\xB9\xCE\xB3", "\xCF\x83\xCE\xB9\xCE\xB3", true},  // Greek Σ / σ
-      {"stra\xC3\x9F"
-       "e",
-       "STRASSE", true},  // ß folds to ss
-      {"apple", "apples", false},
-      {"\xC3\xA4rger", "arger", false},  // accents count
-      {"bad\xFF", "BAD\xFF", true},      // malformed: ASCII letters still fold
-      {"bad\xFF", "bad\xFE", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(EqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
-  EXPECT_TRUE(StartsWithIgnoringCase("\xC3\x84pfel", "\xC3\xA4p"));
-  EXPECT_FALSE(StartsWithIgnoringCase("Ap", "apple"));
-}
-
 ListModel Fruits(SelectionMode mode = SelectionMode::kSingle) {
   ListModel m(mode);
   for (const char* s : {"Apple", "apricot", "Banana", "apple pie", "\xC3\x84rger"}) m.Insert(-1, s);

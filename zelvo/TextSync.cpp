@@ -2,12 +2,14 @@
 // keep the text and the list's selection in step.
 //
 // Matching: an exact match ignores letter case (the first such row wins); "A begins
-// with B" compares the first characters exactly and never matches an empty B. In
+// with B" compares the first characters exactly, letter case included, and never
+// matches an empty B. Both treat canonically equivalent spellings as equal. In
 // multiple selection the text is the selected items as comma text.
 #include <algorithm>
 #include <unordered_map>
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
 
@@ -17,8 +19,13 @@ using namespace vcl;
 
 namespace {
 
+// Characters are compared in their composed form, so a precomposed "é" and "e" followed
+// by a combining acute are the same character, while "e" alone is not a prefix of "é".
 bool BeginsWith(const std::string& a, const std::string& b) {
-  return !b.empty() && a.size() >= b.size() && a.compare(0, b.size(), b) == 0;
+  if (b.empty()) return false;
+  const std::string whole = win::NormalizeNfc(a);
+  const std::string prefix = win::NormalizeNfc(b);
+  return whole.size() >= prefix.size() && whole.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool IsOwnerDraw(TComboBoxStyle style) {
@@ -52,11 +59,12 @@ void TCustomZelvo::SyncListFromText() {
     // Each entry selects at most one row, the last that matches it: the entries are
     // counted by their case-folded text and used up from the last row upwards.
     std::unordered_map<std::string, int> entries;
-    for (const std::string& entry : SplitCommaText(Trim(text))) ++entries[FoldCase(entry)];
+    for (const std::string& entry : SplitCommaText(Trim(text)))
+      ++entries[win::FoldForMatching(entry)];
     for (int r = n - 1; r >= 0; --r) {
       bool select = false;
       if (!entries.empty()) {
-        auto found = entries.find(FoldCase(items->Get(r)));
+        auto found = entries.find(win::FoldForMatching(items->Get(r)));
         if (found != entries.end() && found->second > 0) {
           select = true;
           --found->second;
@@ -75,15 +83,10 @@ void TCustomZelvo::SyncListFromText() {
     return;
   }
 
-  // The list box's own exact search when it has a window (the same rule as IndexOf).
+  // The list's exact search, which ignores letter case by one rule with or without a
+  // window.
   const std::string trimmed = Trim(text);
-  int index;
-  if (FListBox->HandleAllocated())
-    index = static_cast<int>(win::SendMessage(FListBox->GetHandle(), win::LB_FINDSTRINGEXACT,
-                                              static_cast<WPARAM>(-1),
-                                              reinterpret_cast<LPARAM>(trimmed.c_str())));
-  else
-    index = items->IndexOf(trimmed);
+  int index = items->IndexOf(trimmed);
   if (index < 0) index = -1;
   // An item that the text starts with (the text "Apple juice" finds "Apple") ...
   for (int r = 0; index < 0 && r < n; ++r)
@@ -194,8 +197,9 @@ void TCustomZelvo::SetStyle(TComboBoxStyle Value) {
   // The non-client layout depends on the style. A control without a parent has no
   // window yet; its frame is computed when the window is made.
   if (HandleAllocated() || GetParent() || GetParentWindow())
-    win::SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
-                      win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_FRAMECHANGED);
+    win::SetWindowPos(
+        GetHandle(), nullptr, 0, 0, 0, 0,
+        win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_FRAMECHANGED);
 }
 
 void TCustomZelvo::SetItemHeight(int Value) {

@@ -1,9 +1,9 @@
 #include "platform/win/ListModel.h"
 
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "platform/win/Unicode.h"
 
 namespace win {
 
@@ -87,62 +87,6 @@ void RowHeights::Rebuild() {
 }
 
 // ---------------------------------------------------------------------------
-// Case-insensitive comparison
-
-namespace {
-
-bool IsAscii(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string AsciiFold(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = AsciiLower(c);
-  return out;
-}
-
-}  // namespace
-
-std::string FoldCase(std::string_view text) {
-  if (IsAscii(text)) return AsciiFold(text);
-  utf8proc_uint8_t* folded = nullptr;
-  const utf8proc_ssize_t n = utf8proc_map(
-      reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-      static_cast<utf8proc_ssize_t>(text.size()), &folded,
-      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
-  if (n < 0) return AsciiFold(text);  // not valid UTF-8
-  std::string out(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(n));
-  std::free(folded);
-  return out;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (IsAscii(a) && IsAscii(b)) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-  }
-  return FoldCase(a) == FoldCase(b);
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (IsAscii(prefix) && IsAscii(text)) {
-    if (prefix.size() > text.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-      if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
-    return true;
-  }
-  const std::string t = FoldCase(text);
-  const std::string p = FoldCase(prefix);
-  return t.compare(0, p.size(), p) == 0;
-}
-
-// ---------------------------------------------------------------------------
 // ListModel
 
 int ListModel::Insert(int index, std::string text, std::uintptr_t data) {
@@ -161,10 +105,10 @@ int ListModel::Insert(int index, std::string text, std::uintptr_t data) {
 }
 
 int ListModel::SortedPosition(std::string_view text) const {
-  const std::string key = FoldCase(text);
+  const std::string key = FoldForMatching(text);
   auto it = std::upper_bound(
       items_.begin(), items_.end(), key,
-      [](const std::string& k, const ListItem& item) { return k < FoldCase(item.text); });
+      [](const std::string& k, const ListItem& item) { return k < FoldForMatching(item.text); });
   return static_cast<int>(it - items_.begin());
 }
 
@@ -297,11 +241,12 @@ int ListModel::Find(std::string_view text, int after, bool exact) const {
   const int n = Count();
   if (n == 0) return -1;
   const int first = (after < 0 || after >= n - 1) ? 0 : after + 1;
-  const std::string key = IsAscii(text) ? std::string(text) : FoldCase(text);
+  // Letter case is ignored by comparing the texts' matching keys.
+  const std::string key = FoldForMatching(text);
   for (int k = 0; k < n; ++k) {
     const int i = (first + k) % n;
-    const std::string& t = items_[static_cast<std::size_t>(i)].text;
-    if (exact ? EqualIgnoringCase(t, key) : StartsWithIgnoringCase(t, key)) return i;
+    const std::string t = FoldForMatching(items_[static_cast<std::size_t>(i)].text);
+    if (exact ? t == key : t.compare(0, key.size(), key) == 0) return i;
   }
   return -1;
 }

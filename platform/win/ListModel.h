@@ -37,13 +37,6 @@ class RowHeights {
   std::vector<long long> tree_;  // 1-based; tree_[0] unused
 };
 
-// Comparing texts the way a user expects from "ignoring case": Unicode case
-// folding of NFC text ("Ärger" equals "ärger"), byte-wise ASCII folding for
-// text that is not valid UTF-8.
-std::string FoldCase(std::string_view text);
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
-
 enum class SelectionMode { kSingle, kMultiple, kExtended };
 
 struct ListItem {
