@@ -19,10 +19,18 @@ using namespace vcl;
 
 namespace {
 
+bool IsAscii(const std::string& s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
 // Characters are compared in their composed form, so a precomposed "é" and "e" followed
 // by a combining acute are the same character, while "e" alone is not a prefix of "é".
 bool BeginsWith(const std::string& a, const std::string& b) {
   if (b.empty()) return false;
+  if (IsAscii(a) && IsAscii(b))  // already composed
+    return a.size() >= b.size() && a.compare(0, b.size(), b) == 0;
   const std::string whole = win::NormalizeNfc(a);
   const std::string prefix = win::NormalizeNfc(b);
   return whole.size() >= prefix.size() && whole.compare(0, prefix.size(), prefix) == 0;
@@ -72,7 +80,7 @@ void TCustomZelvo::SyncListFromText() {
       }
       FListBox->SetSelected(r, select);
     }
-    if (FListBox->GetSelCount() == 0) {
+    if (!text.empty() && FListBox->GetSelCount() == 0) {
       for (int r = 0; r < n; ++r)
         if (BeginsWith(items->Get(r), text)) {
           FListBox->SetSelected(r, true);
@@ -89,10 +97,12 @@ void TCustomZelvo::SyncListFromText() {
   int index = items->IndexOf(trimmed);
   if (index < 0) index = -1;
   // An item that the text starts with (the text "Apple juice" finds "Apple") ...
-  for (int r = 0; index < 0 && r < n; ++r)
+  // An empty text neither starts with an item nor is the start of one.
+  const bool prefixes = !text.empty();
+  for (int r = 0; prefixes && index < 0 && r < n; ++r)
     if (BeginsWith(text, items->Get(r))) index = r;
   // ... and, where the user types freely, an item that starts with the text.
-  if (index < 0 && FStyle == csDropDown)
+  if (prefixes && index < 0 && FStyle == csDropDown)
     for (int r = 0; index < 0 && r < n; ++r)
       if (BeginsWith(items->Get(r), text)) index = r;
   FListBox->SetItemIndex(index);
