@@ -166,6 +166,40 @@ INSTANTIATE_TEST_SUITE_P(
                       SingleCase{vcl::csDropDown, "banana", 1, "banana"},
                       SingleCase{vcl::csDropDown, "", -1, ""}));
 
+// Once the list has its window the prefix rules are answered by its searches; every
+// answer must be the one the walk over the rows gives before it has one.
+TEST_F(ZelvoTest, PrefixRulesAnswerAlikeWithAndWithoutTheListsWindow) {
+  SetItems({"apple", "Apple", "Apple pie", "App", "Banana", "J\xCC\x8C", "x", "Item 10", "Item 1"});
+  const char* texts[] = {"Apple juice", "apple pies", "App",    "Ap",   "ap",     "Ban",
+                         "ban",         "Bananas",    "zz",     "",     "APPLE",  "J",
+                         "j",           "xylophone",  "Item 1", "Item", "item 10"};
+  const vcl::TComboBoxStyle styles[] = {vcl::csDropDown, vcl::csDropDownList};
+  auto answers = [&] {
+    std::vector<int> rows;
+    for (vcl::TComboBoxStyle style : styles) {
+      combo->SetStyle(style);
+      for (const char* text : texts) {
+        combo->SetText(text);
+        combo->SyncListFromText();
+        rows.push_back(combo->GetItemIndex());
+      }
+    }
+    return rows;
+  };
+  const std::vector<int> windowless = answers();
+  // A few answers of the walk itself (csDropDown): the item "Apple" begins "Apple juice",
+  // "J" begins the item "J" + combining caron, "Item" begins "Item 10".
+  EXPECT_EQ(windowless[0], 1);
+  EXPECT_EQ(windowless[11], 5);
+  EXPECT_EQ(windowless[15], 7);
+  Show();
+  combo->DropDown();
+  combo->CloseUp();
+  session.RunUntilIdle();
+  ASSERT_TRUE(combo->FListBox->HandleAllocated());
+  EXPECT_EQ(answers(), windowless);
+}
+
 TEST_F(ZelvoTest, DropDownStyleLeavesTheListAloneUntilSynchronised) {
   SetItems({"Apple", "Banana"});
   combo->SetText("Ban");

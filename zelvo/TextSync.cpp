@@ -99,14 +99,59 @@ void TCustomZelvo::SyncListFromText() {
   // An item that the text starts with (the text "Apple juice" finds "Apple") ...
   // An empty text neither starts with an item nor is the start of one.
   const bool prefixes = !text.empty();
-  for (int r = 0; prefixes && index < 0 && r < n; ++r)
+  // The list's window answers searches from its index; an ASCII text is asked for by
+  // its beginnings (see FirstItemTextBeginsWith), anything else walks the rows.
+  const bool indexed = prefixes && FListBox->HandleAllocated() && IsAscii(text);
+  if (indexed && index < 0) index = FirstItemTextBeginsWith(text);
+  for (int r = 0; !indexed && prefixes && index < 0 && r < n; ++r)
     if (BeginsWith(text, items->Get(r))) index = r;
   // ... and, where the user types freely, an item that starts with the text.
-  if (prefixes && index < 0 && FStyle == csDropDown)
+  if (indexed && index < 0 && FStyle == csDropDown) index = FirstItemBeginningWith(text);
+  if (!indexed && prefixes && index < 0 && FStyle == csDropDown)
     for (int r = 0; index < 0 && r < n; ++r)
       if (BeginsWith(items->Get(r), text)) index = r;
   FListBox->SetItemIndex(index);
   SelectionChanged();
+}
+
+// Walks the rows the list's window finds for `text` with `message` (LB_FINDSTRING or
+// LB_FINDSTRINGEXACT, letter case ignored, from its index) in row order, and gives the
+// first for which `accept` holds, or -1.
+template <class Accept>
+int FindInWindow(win::HWND list, win::UINT message, const std::string& text, Accept accept) {
+  int after = -1;
+  for (;;) {
+    const auto row = static_cast<int>(win::SendMessage(list, message, static_cast<WPARAM>(after),
+                                                       reinterpret_cast<LPARAM>(text.c_str())));
+    if (row < 0 || row <= after) return -1;  // none, or wrapped round to the top
+    if (accept(row)) return row;
+    after = row;
+  }
+}
+
+// The first row whose item the (ASCII) text begins with. Such an item equals one of the
+// text's beginnings, so each beginning is looked up exactly, ignoring case, and the rows
+// found are checked with case.
+int TCustomZelvo::FirstItemTextBeginsWith(const std::string& Text) {
+  TStrings* items = FListBox->GetItems();
+  int best = -1;
+  for (std::size_t k = 1; k <= Text.size(); ++k) {
+    const std::string start = Text.substr(0, k);
+    const int row = FindInWindow(FListBox->GetHandle(), win::LB_FINDSTRINGEXACT, start,
+                                 [&](int r) { return BeginsWith(Text, items->Get(r)); });
+    if (row >= 0 && (best < 0 || row < best)) best = row;
+  }
+  return best;
+}
+
+// The first row whose item begins with the (ASCII) text. Its case-folded key begins with
+// the folded text up to the last character (the last may compose with what follows it),
+// so the rows with that beginning are asked for and checked with case.
+int TCustomZelvo::FirstItemBeginningWith(const std::string& Text) {
+  TStrings* items = FListBox->GetItems();
+  const std::string start = Text.substr(0, Text.size() - 1);
+  return FindInWindow(FListBox->GetHandle(), win::LB_FINDSTRING, start,
+                      [&](int r) { return BeginsWith(items->Get(r), Text); });
 }
 
 // While the popup is open the bar's enabled states follow every change of selection,
