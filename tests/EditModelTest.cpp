@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/EditModel.h"
+#include "platform/win/Unicode.h"
 
 namespace win {
 namespace {
@@ -19,7 +20,7 @@ TEST(EditUtf8, StepsOverWholeCharactersAndMalformedBytesOneByOne) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < bad.size(); i = utf8::Next(bad, i)) ++n;
   EXPECT_EQ(n, bad.size());
-  EXPECT_EQ(utf8::Decode(bad, 1), U'\xFFFD');
+  EXPECT_EQ(DecodeUtf8At(bad, 1), U'\xFFFD');
   EXPECT_EQ(utf8::Previous(bad, bad.size()), bad.size() - 1);
 }
 

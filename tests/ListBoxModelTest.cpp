@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/win/ListModel.h"
+#include "platform/win/Unicode.h"
 
 namespace win {
 namespace {
@@ -41,30 +44,6 @@ TEST(RowHeights, PrefixSumsAndRowAtOffsetMatchAPlainScan) {
   check();
 }
 
-TEST(FoldCase, IgnoresCaseAcrossScriptsButNotOtherDifferences) {
-  struct Case {
-    const char* a;
-    const char* b;
-    bool equal;
-  } cases[] = {
-      {"apple", "Apple", true},
-      {"\xC3\x84rger", "\xC3\xA4rger", true},                          // Ärger / ärger
-      {"A\xCC\x88rger", "\xC3\xA4rger", true},                         // decomposed Ä
-      {"\xCE\xA3\xCE\xB9\xCE\xB3", "\xCF\x83\xCE\xB9\xCE\xB3", true},  // Greek Σ / σ
-      {"stra\xC3\x9F"
-       "e",
-       "STRASSE", true},  // ß folds to ss
-      {"apple", "apples", false},
-      {"\xC3\xA4rger", "arger", false},  // accents count
-      {"bad\xFF", "BAD\xFF", true},      // malformed: ASCII letters still fold
-      {"bad\xFF", "bad\xFE", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(EqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
-  EXPECT_TRUE(StartsWithIgnoringCase("\xC3\x84pfel", "\xC3\xA4p"));
-  EXPECT_FALSE(StartsWithIgnoringCase("Ap", "apple"));
-}
-
 ListModel Fruits(SelectionMode mode = SelectionMode::kSingle) {
   ListModel m(mode);
   for (const char* s : {"Apple", "apricot", "Banana", "apple pie", "\xC3\x84rger"}) m.Insert(-1, s);
@@ -87,6 +66,110 @@ TEST(ListModel, FindExactAndPrefixStartAfterTheGivenRowAndWrap) {
   for (const Case& c : cases)
     EXPECT_EQ(m.Find(c.text, c.after, c.exact), c.expected)
         << c.text << " after " << c.after << (c.exact ? " exact" : " prefix");
+}
+
+// The searches are answered from an index; after every kind of edit each answer must be
+// the one a plain walk over the rows gives. Enough rows for several index blocks, and
+// texts that collide: duplicates, case variants, mutual prefixes, empty and Unicode.
+TEST(ListModel, IndexedSearchesAnswerLikeAPlainScanAfterRandomEdits) {
+  const std::vector<std::string> pool = {"",
+                                         "a",
+                                         "A",
+                                         "ab",
+                                         "AB",
+                                         "abc",
+                                         "b",
+                                         "item 1",
+                                         "Item 1",
+                                         "item 10",
+                                         "ITEM 100",
+                                         "Caf\xC3\xA9",
+                                         "CAFE\xCC\x81",
+                                         "cafe",
+                                         "stra\xC3\x9F"
+                                         "e",
+                                         "STRASSE",
+                                         "\xC4\xB1l\xC4\xB1k",
+                                         "I",
+                                         "i",
+                                         "bad\xFF",
+                                         "z"};
+  std::mt19937 rng(11);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  ListModel model;
+  std::vector<std::string> keys;  // the plain reference: one matching key per row
+  auto insert = [&](int at) {
+    const std::string& text = pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))];
+    ASSERT_EQ(model.Insert(at, text), at < 0 ? static_cast<int>(keys.size()) : at);
+    keys.insert(at < 0 ? keys.end() : keys.begin() + at, FoldForMatching(text));
+  };
+  auto plainFind = [&](const std::string& key, int after, bool exact) {
+    const int n = static_cast<int>(keys.size());
+    if (n == 0) return -1;
+    const int first = (after < 0 || after >= n - 1) ? 0 : after + 1;
+    for (int k = 0; k < n; ++k) {
+      const int i = (first + k) % n;
+      const std::string& t = keys[static_cast<std::size_t>(i)];
+      if (exact ? t == key : t.compare(0, key.size(), key) == 0) return i;
+    }
+    return -1;
+  };
+  auto check = [&](int queries) {
+    for (int q = 0; q < queries; ++q) {
+      std::string text = pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))];
+      if (pick(3) == 0)
+        text = text.substr(0, static_cast<std::size_t>(pick(static_cast<int>(text.size()) + 1)));
+      const int after = pick(static_cast<int>(keys.size()) + 3) - 2;
+      const bool exact = pick(2) == 0;
+      ASSERT_EQ(model.Find(text, after, exact), plainFind(FoldForMatching(text), after, exact))
+          << "\"" << text << "\" after " << after << (exact ? " exact" : " prefix") << ", "
+          << keys.size() << " rows";
+    }
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 2500; ++i) insert(-1);
+    check(200);
+    for (int edit = 0; edit < 1500; ++edit) {
+      const int n = static_cast<int>(keys.size());
+      switch (pick(5)) {
+        case 0:  // insert anywhere, also after the last row
+        case 1:
+          insert(pick(n + 1));
+          break;
+        case 2:  // delete
+          if (n == 0) break;
+          {
+            const int at = pick(n);
+            ASSERT_TRUE(model.Erase(at));
+            keys.erase(keys.begin() + at);
+          }
+          break;
+        case 3: {  // a new text in place, as an edit or an exchange of two rows writes it
+          if (n == 0) break;
+          const int at = pick(n);
+          const std::string& text =
+              pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))];
+          ASSERT_TRUE(model.SetText(at, text));
+          keys[static_cast<std::size_t>(at)] = FoldForMatching(text);
+          break;
+        }
+        case 4: {  // a move: out of one place, into another
+          if (n < 2) break;
+          const int from = pick(n), to = pick(n - 1);
+          const std::string text = model.Item(from).text;
+          model.Erase(from);
+          keys.erase(keys.begin() + from);
+          model.Insert(to, text);
+          keys.insert(keys.begin() + to, FoldForMatching(text));
+          break;
+        }
+      }
+      check(3);
+    }
+    model.Clear();
+    keys.clear();
+    check(5);
+  }
 }
 
 TEST(ListModel, SelectionCaretAndAnchorFollowInsertedAndRemovedRows) {

@@ -304,6 +304,44 @@ TEST_F(ListBoxTest, BadIndexesAnswerLbErr) {
   host.session.RunUntilIdle();  // painted without harm
 }
 
+// Which selection messages move the caret (the focus rectangle) and the anchor: only
+// LB_SETSEL selecting one row (and LB_SETCURSEL, LB_SETCARETINDEX, LB_SETANCHORINDEX
+// for their own row); deselecting and the whole-list and range forms move neither.
+TEST_F(ListBoxTest, SelectionMessagesMoveCaretAndAnchorByTheStandardRules) {
+  struct Case {
+    DWORD style;
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+    int caret, anchor;  // afterwards; both start on row 2
+  } cases[] = {
+      {LBS_MULTIPLESEL, LB_SETSEL, TRUE, 4, 4, 4},
+      {LBS_EXTENDEDSEL, LB_SETSEL, TRUE, 0, 0, 0},
+      {LBS_MULTIPLESEL, LB_SETSEL, FALSE, 4, 2, 2},
+      {LBS_MULTIPLESEL, LB_SETSEL, FALSE, 0, 2, 2},
+      {LBS_MULTIPLESEL, LB_SETSEL, TRUE, -1, 2, 2},
+      {LBS_MULTIPLESEL, LB_SETSEL, FALSE, -1, 2, 2},
+      {LBS_EXTENDEDSEL, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 4), 2, 2},
+      {LBS_EXTENDEDSEL, LB_SELITEMRANGEEX, 3, 5, 2, 2},
+      {LBS_EXTENDEDSEL, LB_SELITEMRANGEEX, 5, 0, 2, 2},
+      {LBS_MULTIPLESEL, LB_SETCARETINDEX, 5, 0, 5, 2},
+      {LBS_MULTIPLESEL, LB_SETANCHORINDEX, 5, 0, 2, 5},
+      {0, LB_SETCURSEL, 4, 0, 4, 2},
+      {0, LB_SETCURSEL, static_cast<WPARAM>(-1), 0, 2, 2},
+  };
+  for (const Case& c : cases) {
+    HWND lb = MakeList(c.style, 6);
+    SendMessage(lb, LB_SETCARETINDEX, 2, 0);
+    SendMessage(lb, LB_SETANCHORINDEX, 2, 0);
+    SendMessage(lb, c.msg, c.w, c.l);
+    EXPECT_EQ(SendMessage(lb, LB_GETCARETINDEX, 0, 0), c.caret)
+        << std::hex << c.msg << std::dec << " " << c.w << " " << c.l;
+    EXPECT_EQ(SendMessage(lb, LB_GETANCHORINDEX, 0, 0), c.anchor)
+        << std::hex << c.msg << std::dec << " " << c.w << " " << c.l;
+    DestroyWindow(lb);
+  }
+}
+
 TEST_F(ListBoxTest, MultipleSelectionSetSelAndRanges) {
   HWND lb = MakeList(LBS_MULTIPLESEL, 6);
   SendMessage(lb, LB_SETSEL, TRUE, -1);

@@ -18,7 +18,8 @@ class ZelvoCommandsTest : public ZelvoBarTest {
  protected:
   std::vector<std::string> Rows() {
     std::vector<std::string> rows;
-    for (int r = 0; r < combo->GetItems()->GetCount(); ++r) rows.push_back(combo->GetItems()->Get(r));
+    for (int r = 0; r < combo->GetItems()->GetCount(); ++r)
+      rows.push_back(combo->GetItems()->Get(r));
     return rows;
   }
   // Which of Edit, New, Delete, Up, Down, Pin are enabled, as "ENDUVP" with '-' for off.
@@ -117,8 +118,7 @@ TEST_F(ZelvoCommandsTest, NewEditsTheAddedRowEvenWhenItsTextIsTaken) {
   for (bool multi : {false, true}) {
     SCOPED_TRACE(multi ? "multiple selection" : "single selection");
     combo->SetMultiSelect(multi);
-    combo->OnNewItem = [this](vcl::TObject*, std::string& Text, vcl::TObject*& TextObject,
-                              bool&) {
+    combo->OnNewItem = [this](vcl::TObject*, std::string& Text, vcl::TObject*& TextObject, bool&) {
       Text = "banana";
       TextObject = &objB;
     };
@@ -212,13 +212,34 @@ TEST_P(ZelvoMoveTest, MoveSwapsWithTheNeighbourAndKeepsTheItemSelected) {
   EXPECT_EQ(Enabled(), c.enabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ZelvoMoveTest,
-    ::testing::Values(MoveCase{false, zlvbUp, 1, 0, "END-VP"},
-                      MoveCase{false, zlvbDown, 2, 3, "ENDU-P"},
-                      MoveCase{false, zlvbDown, 0, 1, "ENDUVP"},
-                      MoveCase{true, zlvbUp, 1, 0, "END-VP"},
-                      MoveCase{true, zlvbDown, 2, 3, "ENDU-P"}));
+INSTANTIATE_TEST_SUITE_P(Rows, ZelvoMoveTest,
+                         ::testing::Values(MoveCase{false, zlvbUp, 1, 0, "END-VP"},
+                                           MoveCase{false, zlvbDown, 2, 3, "ENDU-P"},
+                                           MoveCase{false, zlvbDown, 0, 1, "ENDUVP"},
+                                           MoveCase{true, zlvbUp, 1, 0, "END-VP"},
+                                           MoveCase{true, zlvbDown, 2, 3, "ENDU-P"}));
+
+// A multi-selecting list re-synchronises its selection from the text after every click;
+// the clicked row must stay the current one, so Edit, Up and Down act on it.
+TEST_F(ZelvoCommandsTest, MultipleSelectionKeepsTheClickedRowCurrentForEditUpAndDown) {
+  combo->SetStyle(vcl::csDropDownList);
+  combo->SetMultiSelect(true);
+  OpenPinned({"row 1", "row 2", "row 3", "row 4", "row 5"});
+  ClickRow(2);
+  EXPECT_EQ(combo->GetItemIndex(), 2);
+  EXPECT_EQ(Enabled(), "ENDUVP");
+  ClickBar(zlvbEdit);
+  Type("changed");
+  Key(win::VK_RETURN);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"row 1", "row 2", "changed", "row 4", "row 5"}));
+  ClickBar(zlvbUp);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"row 1", "changed", "row 2", "row 4", "row 5"}));
+  EXPECT_EQ(combo->GetItemIndex(), 1);
+  ClickBar(zlvbDown);
+  ClickBar(zlvbDown);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"row 1", "row 2", "row 4", "changed", "row 5"}));
+  EXPECT_EQ(combo->GetItemIndex(), 3);
+}
 
 // ---------------------------------------------------------------------------
 // Vetoes and stale states
@@ -245,8 +266,9 @@ TEST_F(ZelvoCommandsTest, StaleButtonsWithoutARowToActOnDoNothing) {
   OpenPinned({"Apple", "Banana", "Cherry"}, "Apple");
   WatchCommands(true);
   int asked = 0;
-  combo->OnEditItem = [&](vcl::TObject*, std::string&, vcl::TObject*&, TZLVInplaceEdit*&,
-                          bool&) { ++asked; };
+  combo->OnEditItem = [&](vcl::TObject*, std::string&, vcl::TObject*&, TZLVInplaceEdit*&, bool&) {
+    ++asked;
+  };
   // Up on the first row: the button is off, the command itself refuses as well.
   combo->UpClick(combo->FItemButtons[zlvbUp]);
   combo->FListBox->SetItemIndex(2);

@@ -166,6 +166,40 @@ INSTANTIATE_TEST_SUITE_P(
                       SingleCase{vcl::csDropDown, "banana", 1, "banana"},
                       SingleCase{vcl::csDropDown, "", -1, ""}));
 
+// Once the list has its window the prefix rules are answered by its searches; every
+// answer must be the one the walk over the rows gives before it has one.
+TEST_F(ZelvoTest, PrefixRulesAnswerAlikeWithAndWithoutTheListsWindow) {
+  SetItems({"apple", "Apple", "Apple pie", "App", "Banana", "J\xCC\x8C", "x", "Item 10", "Item 1"});
+  const char* texts[] = {"Apple juice", "apple pies", "App",    "Ap",   "ap",     "Ban",
+                         "ban",         "Bananas",    "zz",     "",     "APPLE",  "J",
+                         "j",           "xylophone",  "Item 1", "Item", "item 10"};
+  const vcl::TComboBoxStyle styles[] = {vcl::csDropDown, vcl::csDropDownList};
+  auto answers = [&] {
+    std::vector<int> rows;
+    for (vcl::TComboBoxStyle style : styles) {
+      combo->SetStyle(style);
+      for (const char* text : texts) {
+        combo->SetText(text);
+        combo->SyncListFromText();
+        rows.push_back(combo->GetItemIndex());
+      }
+    }
+    return rows;
+  };
+  const std::vector<int> windowless = answers();
+  // A few answers of the walk itself (csDropDown): the item "Apple" begins "Apple juice",
+  // "J" begins the item "J" + combining caron, "Item" begins "Item 10".
+  EXPECT_EQ(windowless[0], 1);
+  EXPECT_EQ(windowless[11], 5);
+  EXPECT_EQ(windowless[15], 7);
+  Show();
+  combo->DropDown();
+  combo->CloseUp();
+  session.RunUntilIdle();
+  ASSERT_TRUE(combo->FListBox->HandleAllocated());
+  EXPECT_EQ(answers(), windowless);
+}
+
 TEST_F(ZelvoTest, DropDownStyleLeavesTheListAloneUntilSynchronised) {
   SetItems({"Apple", "Banana"});
   combo->SetText("Ban");
@@ -233,16 +267,80 @@ TEST_P(MultiSelection, TextSelectsRowsAndRowsRewriteTheText) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, MultiSelection,
     ::testing::Values(
-        MultiCase{{"a", "b", "a"}, "a", {2}, "a"},
-        MultiCase{{"a", "b", "a"}, "a,a", {0, 2}, "a,a"},
+        MultiCase{{"a", "b", "a"}, "a", {2}, "a"}, MultiCase{{"a", "b", "a"}, "a,a", {0, 2}, "a,a"},
         MultiCase{{"a", "b", "c"}, "c,a", {0, 2}, "a,c"},
-        MultiCase{{"xylophone", "box"}, "x", {0}, "xylophone"},
-        MultiCase{{"a", "b"}, "", {}, ""},
+        MultiCase{{"xylophone", "box"}, "x", {0}, "xylophone"}, MultiCase{{"a", "b"}, "", {}, ""},
         MultiCase{{"New York", "Rome"}, "\"New York\",Rome", {0, 1}, "\"New York\",Rome"},
         MultiCase{{"New York", "Rome"}, "New York", {0}, "\"New York\""},
         MultiCase{{"a", "b", "c"}, " B , ,C,", {1, 2}, "b,c"},
-        MultiCase{{"a", "b"}, "\"unbalanced", {}, ""},
-        MultiCase{{"", "b"}, "\"\"", {0}, "\"\""}));
+        MultiCase{{"a", "b"}, "\"unbalanced", {}, ""}, MultiCase{{"", "b"}, "\"\"", {0}, "\"\""}));
+
+// ---------------------------------------------------------------------------
+// One matching rule for Unicode text, with or without the list's window
+
+struct UnicodeMatchCase {
+  const char* text;
+  int single;  // ItemIndex afterwards in single selection
+  int multi;   // the one selected row in multiple selection, or -1
+};
+
+void PrintTo(const UnicodeMatchCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+
+class UnicodeMatching : public ZelvoTest, public ::testing::WithParamInterface<UnicodeMatchCase> {};
+
+// Ignoring letter case means full case folding of the composed text, the same before
+// the popup was ever opened (no list window yet) and after.
+TEST_P(UnicodeMatching, SameAnswerWindowlessAndWindowedInBothSelectionModes) {
+  const UnicodeMatchCase& c = GetParam();
+  const char* items[] = {"Tea", "Caf\xC3\xA9", "Water",
+                         "Stra\xC3\x9F"
+                         "e",
+                         "\xC4\xB1l\xC4\xB1k"};
+  SetItems({items[0], items[1], items[2], items[3], items[4]});
+  combo->SetStyle(vcl::csDropDownList);
+  for (bool windowed : {false, true}) {
+    if (windowed) {
+      Show();
+      const win::POINT p = ButtonCentre();
+      session.GetRobot().Click(p.x, p.y);      // open once ...
+      session.GetRobot().Key(win::VK_ESCAPE);  // ... and close
+      session.RunUntilIdle();
+      ASSERT_TRUE(combo->FListBox->HandleAllocated());
+      ASSERT_FALSE(combo->GetDroppedDown());
+    }
+    for (bool multi : {false, true}) {
+      SCOPED_TRACE(std::string(windowed ? "windowed" : "windowless") +
+                   (multi ? " multiple" : " single"));
+      combo->SetMultiSelect(multi);
+      combo->SetText("");
+      combo->SetText(c.text);
+      const int row = multi ? c.multi : c.single;
+      EXPECT_EQ(Selected(), row < 0 ? std::vector<int>{} : std::vector<int>{row});
+      EXPECT_EQ(combo->GetText(), row < 0 ? "" : items[row]);
+      if (!multi) EXPECT_EQ(combo->GetItemIndex(), row);
+    }
+    combo->SetMultiSelect(false);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UnicodeMatching,
+    ::testing::Values(UnicodeMatchCase{"CAFE\xCC\x81", 1, 1},  // decomposed, upper
+                      UnicodeMatchCase{"cafe\xCC\x81", 1, 1},  // decomposed, lower
+                      UnicodeMatchCase{"CAF\xC3\x89", 1, 1},   // composed, upper
+                      UnicodeMatchCase{"caf\xC3\xA9", 1, 1},   // composed, lower
+                      UnicodeMatchCase{"CAFE", -1, -1},        // the accent counts
+                      UnicodeMatchCase{"STRASSE", 3, 3},       // ß folds to ss
+                      UnicodeMatchCase{"stra\xC3\x9F"
+                                       "E",
+                                       3, 3},
+                      UnicodeMatchCase{"\xC4\xB1L\xC4\xB1K", 4, 4},  // dotless i ...
+                      UnicodeMatchCase{"ILIK", -1, -1},              // ... is no i
+                      UnicodeMatchCase{"ilik", -1, -1},
+                      // Single selection: the item is a prefix of the text when their
+                      // characters agree; multiple selection: the first entry names it.
+                      UnicodeMatchCase{"Cafe\xCC\x81 noir", 1, 1},
+                      UnicodeMatchCase{"Cafe noir", -1, -1}));
 
 TEST_F(ZelvoTest, ClearSelectionInMultipleSelection) {
   SetItems({"a", "b"});

@@ -2,12 +2,14 @@
 // keep the text and the list's selection in step.
 //
 // Matching: an exact match ignores letter case (the first such row wins); "A begins
-// with B" compares the first characters exactly and never matches an empty B. In
+// with B" compares the first characters exactly, letter case included, and never
+// matches an empty B. Both treat canonically equivalent spellings as equal. In
 // multiple selection the text is the selected items as comma text.
 #include <algorithm>
 #include <unordered_map>
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
 
@@ -17,8 +19,21 @@ using namespace vcl;
 
 namespace {
 
+bool IsAscii(const std::string& s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// Characters are compared in their composed form, so a precomposed "é" and "e" followed
+// by a combining acute are the same character, while "e" alone is not a prefix of "é".
 bool BeginsWith(const std::string& a, const std::string& b) {
-  return !b.empty() && a.size() >= b.size() && a.compare(0, b.size(), b) == 0;
+  if (b.empty()) return false;
+  if (IsAscii(a) && IsAscii(b))  // already composed
+    return a.size() >= b.size() && a.compare(0, b.size(), b) == 0;
+  const std::string whole = win::NormalizeNfc(a);
+  const std::string prefix = win::NormalizeNfc(b);
+  return whole.size() >= prefix.size() && whole.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool IsOwnerDraw(TComboBoxStyle style) {
@@ -52,11 +67,12 @@ void TCustomZelvo::SyncListFromText() {
     // Each entry selects at most one row, the last that matches it: the entries are
     // counted by their case-folded text and used up from the last row upwards.
     std::unordered_map<std::string, int> entries;
-    for (const std::string& entry : SplitCommaText(Trim(text))) ++entries[FoldCase(entry)];
+    for (const std::string& entry : SplitCommaText(Trim(text)))
+      ++entries[win::FoldForMatching(entry)];
     for (int r = n - 1; r >= 0; --r) {
       bool select = false;
       if (!entries.empty()) {
-        auto found = entries.find(FoldCase(items->Get(r)));
+        auto found = entries.find(win::FoldForMatching(items->Get(r)));
         if (found != entries.end() && found->second > 0) {
           select = true;
           --found->second;
@@ -64,7 +80,7 @@ void TCustomZelvo::SyncListFromText() {
       }
       FListBox->SetSelected(r, select);
     }
-    if (FListBox->GetSelCount() == 0) {
+    if (!text.empty() && FListBox->GetSelCount() == 0) {
       for (int r = 0; r < n; ++r)
         if (BeginsWith(items->Get(r), text)) {
           FListBox->SetSelected(r, true);
@@ -75,25 +91,67 @@ void TCustomZelvo::SyncListFromText() {
     return;
   }
 
-  // The list box's own exact search when it has a window (the same rule as IndexOf).
+  // The list's exact search, which ignores letter case by one rule with or without a
+  // window.
   const std::string trimmed = Trim(text);
-  int index;
-  if (FListBox->HandleAllocated())
-    index = static_cast<int>(win::SendMessage(FListBox->GetHandle(), win::LB_FINDSTRINGEXACT,
-                                              static_cast<WPARAM>(-1),
-                                              reinterpret_cast<LPARAM>(trimmed.c_str())));
-  else
-    index = items->IndexOf(trimmed);
+  int index = items->IndexOf(trimmed);
   if (index < 0) index = -1;
   // An item that the text starts with (the text "Apple juice" finds "Apple") ...
-  for (int r = 0; index < 0 && r < n; ++r)
+  // An empty text neither starts with an item nor is the start of one.
+  const bool prefixes = !text.empty();
+  // The list's window answers searches from its index; an ASCII text is asked for by
+  // its beginnings (see FirstItemTextBeginsWith), anything else walks the rows.
+  const bool indexed = prefixes && FListBox->HandleAllocated() && IsAscii(text);
+  if (indexed && index < 0) index = FirstItemTextBeginsWith(text);
+  for (int r = 0; !indexed && prefixes && index < 0 && r < n; ++r)
     if (BeginsWith(text, items->Get(r))) index = r;
   // ... and, where the user types freely, an item that starts with the text.
-  if (index < 0 && FStyle == csDropDown)
+  if (indexed && index < 0 && FStyle == csDropDown) index = FirstItemBeginningWith(text);
+  if (!indexed && prefixes && index < 0 && FStyle == csDropDown)
     for (int r = 0; index < 0 && r < n; ++r)
       if (BeginsWith(items->Get(r), text)) index = r;
   FListBox->SetItemIndex(index);
   SelectionChanged();
+}
+
+// Walks the rows the list's window finds for `text` with `message` (LB_FINDSTRING or
+// LB_FINDSTRINGEXACT, letter case ignored, from its index) in row order, and gives the
+// first for which `accept` holds, or -1.
+template <class Accept>
+int FindInWindow(win::HWND list, win::UINT message, const std::string& text, Accept accept) {
+  int after = -1;
+  for (;;) {
+    const auto row = static_cast<int>(win::SendMessage(list, message, static_cast<WPARAM>(after),
+                                                       reinterpret_cast<LPARAM>(text.c_str())));
+    if (row < 0 || row <= after) return -1;  // none, or wrapped round to the top
+    if (accept(row)) return row;
+    after = row;
+  }
+}
+
+// The first row whose item the (ASCII) text begins with. Such an item equals one of the
+// text's beginnings, so each beginning is looked up exactly, ignoring case, and the rows
+// found are checked with case.
+int TCustomZelvo::FirstItemTextBeginsWith(const std::string& Text) {
+  TStrings* items = FListBox->GetItems();
+  int best = -1;
+  for (std::size_t k = 1; k <= Text.size(); ++k) {
+    const std::string start = Text.substr(0, k);
+    const int row = FindInWindow(FListBox->GetHandle(), win::LB_FINDSTRINGEXACT, start,
+                                 [&](int r) { return BeginsWith(Text, items->Get(r)); });
+    if (row >= 0 && (best < 0 || row < best)) best = row;
+  }
+  return best;
+}
+
+// The first row whose item begins with the (ASCII) text. Its case-folded key begins with
+// the folded text up to the last character (the last may compose with what follows it),
+// so the rows with that beginning are asked for and checked with case.
+int TCustomZelvo::FirstItemBeginningWith(const std::string& Text) {
+  TStrings* items = FListBox->GetItems();
+  const std::string start = Text.substr(0, Text.size() - 1);
+  return FindInWindow(FListBox->GetHandle(), win::LB_FINDSTRING, start,
+                      [&](int r) { return BeginsWith(items->Get(r), Text); });
 }
 
 // While the popup is open the bar's enabled states follow every change of selection,
@@ -194,8 +252,9 @@ void TCustomZelvo::SetStyle(TComboBoxStyle Value) {
   // The non-client layout depends on the style. A control without a parent has no
   // window yet; its frame is computed when the window is made.
   if (HandleAllocated() || GetParent() || GetParentWindow())
-    win::SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
-                      win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_FRAMECHANGED);
+    win::SetWindowPos(
+        GetHandle(), nullptr, 0, 0, 0, 0,
+        win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_FRAMECHANGED);
 }
 
 void TCustomZelvo::SetItemHeight(int Value) {

@@ -57,9 +57,8 @@ class TZLVInplaceEdit;
 // Events. Enabled is true when the event fires; a handler clears it to veto.
 using TZLVDropDownEvent = std::function<void(TObject* Sender, bool& Enabled)>;
 using TZLVItemEvent = std::function<void(TObject* Sender, bool& Enabled)>;
-using TZLVEditEvent =
-    std::function<void(TObject* Sender, std::string& Text, TObject*& TextObject,
-                       TZLVInplaceEdit*& InplaceEditor, bool& Enabled)>;
+using TZLVEditEvent = std::function<void(TObject* Sender, std::string& Text, TObject*& TextObject,
+                                         TZLVInplaceEdit*& InplaceEditor, bool& Enabled)>;
 using TZLVItemObjectEvent =
     std::function<void(TObject* Sender, std::string& Text, TObject*& TextObject, bool& Enabled)>;
 
@@ -218,8 +217,7 @@ class TCustomZelvo : public vcl::TCustomEdit {
   void ListMouseDown(TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
                      int Y);
   void ListMouseMove(TObject* Sender, vcl::TShiftState Shift, int X, int Y);
-  void ListMouseUp(TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
-                   int Y);
+  void ListMouseUp(TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
   void ScrollTimerTick(TObject* Sender);
   void SetDragOver(bool Value);
   void DrawDropMark(int Index);
@@ -331,6 +329,9 @@ class TCustomZelvo : public vcl::TCustomEdit {
   void SetWindowText(const std::string& Value);
   // Refreshes the bar's enabled states while the popup is open.
   void SelectionChanged();
+  // Prefix rules answered by the list window's searches (TextSync.cpp).
+  int FirstItemTextBeginsWith(const std::string& Text);
+  int FirstItemBeginningWith(const std::string& Text);
 };
 
 // ---------------------------------------------------------------------------

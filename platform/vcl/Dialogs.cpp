@@ -10,6 +10,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ListBox.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 
 namespace vcl {
@@ -136,7 +137,7 @@ std::vector<std::string> TOpenDialog::FilterPatterns(const std::string& Filter, 
 }
 
 bool TOpenDialog::MatchesMask(const std::string& Name, const std::string& Mask) {
-  return Match(CodePoints(FoldCase(Name)), CodePoints(FoldCase(Mask)));
+  return Match(CodePoints(win::FoldForMatching(Name)), CodePoints(win::FoldForMatching(Mask)));
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/EditModel.h"
+#include "platform/win/Unicode.h"
 
 namespace vcl {
 
@@ -13,13 +14,14 @@ namespace {
 
 std::u32string ToU32(std::string_view s) {
   std::u32string out;
-  for (std::size_t i = 0; i < s.size(); i = utf8::Next(s, i)) out.push_back(utf8::Decode(s, i));
+  for (std::size_t i = 0; i < s.size(); i = utf8::Next(s, i))
+    out.push_back(win::DecodeUtf8At(s, i));
   return out;
 }
 
 std::string ToUtf8(const std::u32string& s) {
   std::string out;
-  for (char32_t c : s) out += utf8::Encode(c);
+  for (char32_t c : s) out += win::EncodeUtf8(c);
   return out;
 }
 
@@ -32,7 +34,7 @@ int ByteToIndex(std::string_view s, std::size_t byte) {
 std::size_t IndexToByte(const std::u32string& s, int index) {
   std::size_t bytes = 0;
   for (int i = 0; i < index && i < static_cast<int>(s.size()); ++i)
-    bytes += utf8::Encode(s[static_cast<std::size_t>(i)]).size();
+    bytes += win::EncodeUtf8(s[static_cast<std::size_t>(i)]).size();
   return bytes;
 }
 
@@ -42,8 +44,9 @@ char32_t CaseOf(char32_t c, bool upper) {
     if (!upper && c >= 'A' && c <= 'Z') return c - 'A' + 'a';
     return c;
   }
-  const std::string s = upper ? AnsiUpperCase(utf8::Encode(c)) : AnsiLowerCase(utf8::Encode(c));
-  return s.empty() ? c : utf8::Decode(s, 0);
+  const std::string s =
+      upper ? AnsiUpperCase(win::EncodeUtf8(c)) : AnsiLowerCase(win::EncodeUtf8(c));
+  return s.empty() ? c : win::DecodeUtf8At(s, 0);
 }
 
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }

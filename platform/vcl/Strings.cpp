@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win/Unicode.h"
+
 namespace vcl {
 
 // ---------------------------------------------------------------------------
@@ -34,10 +36,10 @@ bool IsAscii(const std::string& s) {
 class CaseFoldMatcher {
  public:
   explicit CaseFoldMatcher(const std::string& s)
-      : FText(s), FAscii(IsAscii(s)), FFolded(FAscii ? std::string() : FoldCase(s)) {}
+      : FText(s), FAscii(IsAscii(s)), FFolded(FAscii ? std::string() : win::FoldForMatching(s)) {}
   bool Matches(const std::string& item) const {
     if (FAscii && IsAscii(item)) return SameText(item, FText);
-    return FoldCase(item) == (FAscii ? FoldCase(FText) : FFolded);
+    return win::FoldForMatching(item) == (FAscii ? win::FoldForMatching(FText) : FFolded);
   }
 
  private:

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/win/Unicode.h"
+
 namespace vcl {
 
 // ---------------------------------------------------------------------------
@@ -231,69 +233,30 @@ template <class Map, class Ascii>
 std::string MapCodePoints(std::string_view s, Map map, Ascii ascii) {
   std::string out;
   out.reserve(s.size());
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(s.size());
-  while (left > 0) {
-    if (*p < 0x80) {
-      out += ascii(static_cast<char>(*p));
-      ++p;
-      --left;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t len = win::Utf8SequenceLength(s, i);
+    if (len <= 1) {
+      out += ascii(s[i]);  // ASCII, or a malformed byte kept as it is
+      ++i;
       continue;
     }
-    utf8proc_int32_t cp;
-    utf8proc_ssize_t len = utf8proc_iterate(p, left, &cp);
-    if (len <= 0) {
-      out += static_cast<char>(*p);
-      ++p;
-      --left;
-      continue;
-    }
-    map(cp, out);
-    p += len;
-    left -= len;
+    win::AppendUtf8(
+        out, static_cast<char32_t>(map(static_cast<utf8proc_int32_t>(win::DecodeUtf8At(s, i)))));
+    i += len;
   }
   return out;
 }
 
-void AppendUtf8(utf8proc_int32_t cp, std::string& out) {
-  utf8proc_uint8_t buf[4];
-  utf8proc_ssize_t n = utf8proc_encode_char(cp, buf);
-  out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
-}
-
 }  // namespace
-
-std::string FoldCase(std::string_view s) {
-  if (IsAscii(s)) {
-    std::string out(s);
-    for (char& c : out) c = AsciiLower(c);
-    return out;
-  }
-  return MapCodePoints(
-      s,
-      [](utf8proc_int32_t cp, std::string& out) {
-        utf8proc_int32_t buf[8];
-        int boundclass = 0;
-        utf8proc_ssize_t n = utf8proc_decompose_char(cp, buf, 8, UTF8PROC_CASEFOLD, &boundclass);
-        if (n <= 0 || n > 8) {
-          AppendUtf8(cp, out);
-          return;
-        }
-        for (utf8proc_ssize_t k = 0; k < n; ++k) AppendUtf8(buf[k], out);
-      },
-      AsciiLower);
-}
 
 std::string AnsiUpperCase(std::string_view s) {
   return MapCodePoints(
-      s, [](utf8proc_int32_t cp, std::string& out) { AppendUtf8(utf8proc_toupper(cp), out); },
-      AsciiUpper);
+      s, [](utf8proc_int32_t cp) { return utf8proc_toupper(cp); }, AsciiUpper);
 }
 
 std::string AnsiLowerCase(std::string_view s) {
   return MapCodePoints(
-      s, [](utf8proc_int32_t cp, std::string& out) { AppendUtf8(utf8proc_tolower(cp), out); },
-      AsciiLower);
+      s, [](utf8proc_int32_t cp) { return utf8proc_tolower(cp); }, AsciiLower);
 }
 
 std::string UpperCase(std::string_view s) {
@@ -331,7 +294,7 @@ int AnsiCompareText(std::string_view a, std::string_view b) {
   if (IsAscii(a) && IsAscii(b)) return CompareText(a, b);
   // UTF-8 byte order is code point order, so comparing the folded bytes orders by
   // folded code points.
-  return AnsiCompareStr(FoldCase(a), FoldCase(b));
+  return AnsiCompareStr(win::FoldForMatching(a), win::FoldForMatching(b));
 }
 
 bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiCompareText(a, b) == 0; }

@@ -99,8 +99,6 @@ std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 
-// Unicode case folding (full folding, so "STRASSE" and "straße" fold alike).
-std::string FoldCase(std::string_view s);
 std::string AnsiUpperCase(std::string_view s);
 std::string AnsiLowerCase(std::string_view s);
 std::string UpperCase(std::string_view s);  // ASCII letters only

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win/EditModel.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 
 namespace win {
@@ -88,7 +89,7 @@ std::string Shown(const EditState& s, std::size_t from, std::size_t to) {
   const std::string& text = s.model.Text();
   if (!HasStyle(s.hwnd, ES_PASSWORD)) return text.substr(from, to - from);
   std::string out;
-  const std::string mark = utf8::Encode(s.passwordChar);
+  const std::string mark = EncodeUtf8(s.passwordChar);
   for (std::size_t i = from; i < to; i = utf8::Next(text, i)) out += mark;
   return out;
 }
@@ -337,7 +338,7 @@ void TypeChar(HWND hwnd, char32_t ch) {
     ch = static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(ch)));
   if (style & ES_LOWERCASE)
     ch = static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(ch)));
-  Insert(hwnd, utf8::Encode(ch));
+  Insert(hwnd, EncodeUtf8(ch));
 }
 
 // The position one line up or down at the same x.

@@ -4,47 +4,16 @@
 
 #include <algorithm>
 
+#include "platform/win/Unicode.h"
+
 namespace win {
 
 namespace utf8 {
 
-namespace {
-
-// Length of a well-formed sequence starting at `i`, or 0.
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  if (c < 0x80) return 1;
-  std::size_t n;
-  char32_t min;
-  if ((c & 0xE0) == 0xC0) {
-    n = 2;
-    min = 0x80;
-  } else if ((c & 0xF0) == 0xE0) {
-    n = 3;
-    min = 0x800;
-  } else if ((c & 0xF8) == 0xF0) {
-    n = 4;
-    min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  char32_t cp = c & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
-}  // namespace
-
 std::size_t CharLength(std::string_view s, std::size_t i, bool pairs) {
   if (i >= s.size()) return 0;
   if (pairs && s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') return 2;
-  const std::size_t n = SequenceLength(s, i);
+  const std::size_t n = Utf8SequenceLength(s, i);
   return n ? n : 1;
 }
 
@@ -58,7 +27,7 @@ std::size_t Previous(std::string_view s, std::size_t i, bool pairs) {
   if (i == 0) return 0;
   if (pairs && i >= 2 && s[i - 2] == '\r' && s[i - 1] == '\n') return i - 2;
   for (std::size_t k = 2; k <= 4 && k <= i; ++k)
-    if (SequenceLength(s, i - k) == k) return i - k;
+    if (Utf8SequenceLength(s, i - k) == k) return i - k;
   return i - 1;
 }
 
@@ -66,43 +35,8 @@ std::size_t Snap(std::string_view s, std::size_t i, bool pairs) {
   if (i >= s.size()) return s.size();
   if (pairs && i > 0 && s[i - 1] == '\r' && s[i] == '\n') return i - 1;
   for (std::size_t k = 1; k <= 3 && k <= i; ++k)
-    if (SequenceLength(s, i - k) > k) return i - k;
+    if (Utf8SequenceLength(s, i - k) > k) return i - k;
   return i;
-}
-
-char32_t Decode(std::string_view s, std::size_t i) {
-  if (i >= s.size()) return 0;
-  const std::size_t n = SequenceLength(s, i);
-  if (n == 0) return 0xFFFD;
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  if (n == 1) return c;
-  char32_t cp = c & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k)
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return cp;
-}
-
-std::string Encode(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    if (c >= 0xD800 && c <= 0xDFFF) return Encode(0xFFFD);
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c <= 0x10FFFF) {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    return Encode(0xFFFD);
-  }
-  return out;
 }
 
 }  // namespace utf8
@@ -169,7 +103,7 @@ void EditModel::MoveTo(std::size_t pos, bool extend) {
 
 std::size_t EditModel::WordLeft(std::size_t pos) const {
   pos = std::min(pos, text_.size());
-  auto classBefore = [&](std::size_t p) { return ClassOf(utf8::Decode(text_, CharLeft(p))); };
+  auto classBefore = [&](std::size_t p) { return ClassOf(DecodeUtf8At(text_, CharLeft(p))); };
   while (pos > 0 && classBefore(pos) == kBlank) pos = CharLeft(pos);
   if (pos == 0) return 0;
   const CharClass c = classBefore(pos);
@@ -181,11 +115,11 @@ std::size_t EditModel::WordLeft(std::size_t pos) const {
 std::size_t EditModel::WordRight(std::size_t pos) const {
   pos = std::min(pos, text_.size());
   if (pos == text_.size()) return pos;
-  const CharClass c = ClassOf(utf8::Decode(text_, pos));
+  const CharClass c = ClassOf(DecodeUtf8At(text_, pos));
   if (c == kBreak) return CharRight(pos);
   if (c != kBlank)
-    while (pos < text_.size() && ClassOf(utf8::Decode(text_, pos)) == c) pos = CharRight(pos);
-  while (pos < text_.size() && ClassOf(utf8::Decode(text_, pos)) == kBlank) pos = CharRight(pos);
+    while (pos < text_.size() && ClassOf(DecodeUtf8At(text_, pos)) == c) pos = CharRight(pos);
+  while (pos < text_.size() && ClassOf(DecodeUtf8At(text_, pos)) == kBlank) pos = CharRight(pos);
   return pos;
 }
 
@@ -193,15 +127,15 @@ std::pair<std::size_t, std::size_t> EditModel::WordAt(std::size_t pos) const {
   pos = utf8::Snap(text_, pos, multiline_);
   if (text_.empty()) return {0, 0};
   std::size_t at = pos;
-  if (at == text_.size() || ClassOf(utf8::Decode(text_, at)) == kBreak) {
+  if (at == text_.size() || ClassOf(DecodeUtf8At(text_, at)) == kBreak) {
     if (at == 0) return {0, 0};
     at = CharLeft(at);  // the end of a word belongs to it
   }
-  const CharClass c = ClassOf(utf8::Decode(text_, at));
+  const CharClass c = ClassOf(DecodeUtf8At(text_, at));
   if (c == kBreak) return {at, at};
   std::size_t start = at, end = at;
-  while (start > 0 && ClassOf(utf8::Decode(text_, CharLeft(start))) == c) start = CharLeft(start);
-  while (end < text_.size() && ClassOf(utf8::Decode(text_, end)) == c) end = CharRight(end);
+  while (start > 0 && ClassOf(DecodeUtf8At(text_, CharLeft(start))) == c) start = CharLeft(start);
+  while (end < text_.size() && ClassOf(DecodeUtf8At(text_, end)) == c) end = CharRight(end);
   return {start, end};
 }
 

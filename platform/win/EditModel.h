@@ -18,9 +18,6 @@ std::size_t Next(std::string_view s, std::size_t i, bool pairs = false);
 std::size_t Previous(std::string_view s, std::size_t i, bool pairs = false);
 // The character boundary at or before `i` (clamped to the length).
 std::size_t Snap(std::string_view s, std::size_t i, bool pairs = false);
-// Decodes the character at `i`; U+FFFD for a malformed byte.
-char32_t Decode(std::string_view s, std::size_t i);
-std::string Encode(char32_t c);
 }  // namespace utf8
 
 class EditModel {

@@ -15,11 +15,6 @@
 
 namespace win {
 
-namespace gdi {
-// Decodes UTF-8; every invalid or truncated sequence becomes one U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
-}  // namespace gdi
-
 // A rendered glyph: 8-bit coverage, `left`/`top` relative to the pen position
 // on the baseline (top counts up, as FreeType gives it).
 struct Glyph {

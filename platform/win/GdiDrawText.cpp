@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win/GdiText.h"
+#include "platform/win/Unicode.h"
 
 namespace win {
 
@@ -123,7 +124,7 @@ int DrawText(HDC dc, std::string_view text, RECT* r, UINT format) {
   if (!d || !r) return 0;
   FontInstance& font = gdi::FontOf(*d);
   const TEXTMETRIC& tm = font.tm;
-  const Shown shown = Prepare(gdi::DecodeUtf8(text), format);
+  const Shown shown = Prepare(DecodeUtf8(text), format);
   const Layout layout(font, shown);
   const int boxWidth = r->right - r->left;
   const std::vector<Line> lines = layout.Lines(format, boxWidth);

@@ -39,7 +39,4 @@ inline char32_t KeyCodePoint(LPARAM lParam) {
   return static_cast<char32_t>(static_cast<unsigned long long>(lParam) >> 32);
 }
 
-// Decodes UTF-8 into code points; invalid bytes become U+FFFD.
-std::u32string DecodeUtf8(std::string_view utf8);
-
 }  // namespace win

@@ -5,6 +5,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/QueueInternal.h"
 #include "platform/win/System.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "platform/win/WindowInternal.h"
 
@@ -82,36 +83,6 @@ char32_t CharOfKey(const Impl& q, UINT vk, LPARAM lParam) {
 }
 
 }  // namespace
-
-std::u32string DecodeUtf8(std::string_view utf8) {
-  std::u32string out;
-  size_t i = 0, n = utf8.size();
-  while (i < n) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    size_t extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
-    char32_t cp = b & (0x3F >> extra);
-    bool ok = extra > 0 && i + extra < n;
-    for (size_t k = 1; ok && k <= extra; ++k) {
-      auto c = static_cast<unsigned char>(utf8[i + k]);
-      ok = (c & 0xC0) == 0x80;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (!ok || cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(0xFFFD);  // one replacement per bad lead byte
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += extra + 1;
-  }
-  return out;
-}
 
 void InputKey(UINT vk, bool down, char32_t codePoint) {
   if (vk == 0 || vk > 0xFF) return;

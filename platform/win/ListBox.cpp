@@ -155,10 +155,16 @@ LRESULT SetSel(State& s, bool select, int index) {
   }
   if (!s.model.Valid(index)) return LB_ERR;
   s.model.SetSelected(index, select);
-  const int oldCaret = s.model.Caret();
-  s.model.SetCaret(index);
-  InvalidateRow(s, oldCaret);
   InvalidateRow(s, index);
+  // Only selecting one row moves the caret and the anchor there; deselecting leaves
+  // both where they are, so a program that rewrites the selection from the last row
+  // up keeps the current row on the first selected one.
+  if (select) {
+    const int oldCaret = s.model.Caret();
+    s.model.SetCaret(index);
+    s.model.SetAnchor(index);
+    InvalidateRow(s, oldCaret);
+  }
   Refresh(s);
   return LB_OKAY;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win/ListBoxImpl.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 
 namespace win::listbox {
@@ -288,26 +289,8 @@ void OnChar(State& s, char32_t ch) {
   const DWORD now = GetTickCount();
   if (now - s.typedAt > kTypeAheadPause) s.typed.clear();
   s.typedAt = now;
-  // Encode the code point and add it to what was typed within the pause.
-  char32_t c = ch;
-  std::string utf8;
-  if (c < 0x80) {
-    utf8 += static_cast<char>(c);
-  } else if (c < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (c >> 6));
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    utf8 += static_cast<char>(0xE0 | (c >> 12));
-    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    utf8 += static_cast<char>(0xF0 | (c >> 18));
-    utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
-  }
   const bool first = s.typed.empty();
-  s.typed += utf8;
+  AppendUtf8(s.typed, ch);  // what was typed within the pause
   // A first letter looks from the row after the caret (so repeating it walks
   // through the rows with that letter); a longer prefix keeps the caret's row
   // when it still matches.

@@ -1,9 +1,9 @@
 #include "platform/win/ListModel.h"
 
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "platform/win/Unicode.h"
 
 namespace win {
 
@@ -87,68 +87,27 @@ void RowHeights::Rebuild() {
 }
 
 // ---------------------------------------------------------------------------
-// Case-insensitive comparison
+// ListModel
 
 namespace {
 
-bool IsAscii(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
+// Kept only where it differs from the text, so that most texts cost no second copy.
+std::string FoldedOrEmpty(const std::string& text) {
+  std::string key = FoldForMatching(text);
+  return key == text ? std::string() : key;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string AsciiFold(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = AsciiLower(c);
-  return out;
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
 
 }  // namespace
-
-std::string FoldCase(std::string_view text) {
-  if (IsAscii(text)) return AsciiFold(text);
-  utf8proc_uint8_t* folded = nullptr;
-  const utf8proc_ssize_t n = utf8proc_map(
-      reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-      static_cast<utf8proc_ssize_t>(text.size()), &folded,
-      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
-  if (n < 0) return AsciiFold(text);  // not valid UTF-8
-  std::string out(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(n));
-  std::free(folded);
-  return out;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (IsAscii(a) && IsAscii(b)) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-  }
-  return FoldCase(a) == FoldCase(b);
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (IsAscii(prefix) && IsAscii(text)) {
-    if (prefix.size() > text.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-      if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
-    return true;
-  }
-  const std::string t = FoldCase(text);
-  const std::string p = FoldCase(prefix);
-  return t.compare(0, p.size(), p) == 0;
-}
-
-// ---------------------------------------------------------------------------
-// ListModel
 
 int ListModel::Insert(int index, std::string text, std::uintptr_t data) {
   if (index == -1) index = Count();
   if (index < 0 || index > Count()) return -1;
   ListItem item;
+  item.folded = FoldedOrEmpty(text);
   item.text = std::move(text);
   item.data = data;
   if (index == Count()) {
@@ -157,14 +116,15 @@ int ListModel::Insert(int index, std::string text, std::uintptr_t data) {
     items_.insert(items_.begin() + index, std::move(item));
     ShiftOnInsert(index);
   }
+  IndexInserted(index);
   return index;
 }
 
 int ListModel::SortedPosition(std::string_view text) const {
-  const std::string key = FoldCase(text);
-  auto it = std::upper_bound(
-      items_.begin(), items_.end(), key,
-      [](const std::string& k, const ListItem& item) { return k < FoldCase(item.text); });
+  const std::string key = FoldForMatching(text);
+  auto it =
+      std::upper_bound(items_.begin(), items_.end(), key,
+                       [](const std::string& k, const ListItem& item) { return k < item.Key(); });
   return static_cast<int>(it - items_.begin());
 }
 
@@ -186,6 +146,7 @@ bool ListModel::Erase(int index) {
   if (items_[static_cast<std::size_t>(index)].selected) --selCount_;
   items_.erase(items_.begin() + index);
   ShiftOnErase(index);
+  IndexErased(index);
   return true;
 }
 
@@ -212,6 +173,8 @@ void ListModel::ShiftOnErase(int index) {
 
 void ListModel::Clear() {
   items_.clear();
+  blocks_.clear();
+  starts_.clear();
   curSel_ = caret_ = anchor_ = -1;
   selCount_ = 0;
   selLo_ = 0;
@@ -220,7 +183,10 @@ void ListModel::Clear() {
 
 bool ListModel::SetText(int index, std::string text) {
   if (!Valid(index)) return false;
-  items_[static_cast<std::size_t>(index)].text = std::move(text);
+  ListItem& item = items_[static_cast<std::size_t>(index)];
+  item.folded = FoldedOrEmpty(text);
+  item.text = std::move(text);
+  IndexChanged(index);
   return true;
 }
 
@@ -297,11 +263,120 @@ int ListModel::Find(std::string_view text, int after, bool exact) const {
   const int n = Count();
   if (n == 0) return -1;
   const int first = (after < 0 || after >= n - 1) ? 0 : after + 1;
-  const std::string key = IsAscii(text) ? std::string(text) : FoldCase(text);
-  for (int k = 0; k < n; ++k) {
-    const int i = (first + k) % n;
-    const std::string& t = items_[static_cast<std::size_t>(i)].text;
-    if (exact ? EqualIgnoringCase(t, key) : StartsWithIgnoringCase(t, key)) return i;
+  // Letter case is ignored by comparing the texts' matching keys.
+  const std::string key = FoldForMatching(text);
+  const int found = FindKey(key, exact, first, n);
+  return found >= 0 ? found : FindKey(key, exact, 0, first);
+}
+
+// ---------------------------------------------------------------------------
+// The index
+
+std::size_t ListModel::BlockOf(int row) const {
+  // The last block that starts at or before the row.
+  const auto it = std::upper_bound(starts_.begin(), starts_.end(), row);
+  return it == starts_.begin() ? 0 : static_cast<std::size_t>(it - starts_.begin()) - 1;
+}
+
+void ListModel::Renumber(std::size_t fromBlock) {
+  starts_.resize(blocks_.size());
+  int start = fromBlock == 0 ? 0 : starts_[fromBlock - 1] + blocks_[fromBlock - 1].size;
+  for (std::size_t b = fromBlock; b < blocks_.size(); ++b) {
+    starts_[b] = start;
+    start += blocks_[b].size;
+  }
+}
+
+void ListModel::IndexInserted(int row) {
+  if (blocks_.empty()) blocks_.emplace_back();
+  // A row appended after the last one joins the last block, any other the block
+  // that held the row it displaced.
+  std::size_t b = row >= Count() - 1 ? blocks_.size() - 1 : BlockOf(row);
+  if (row >= Count() - 1 && blocks_[b].size >= kBlockRows) {
+    blocks_.emplace_back();
+    b = blocks_.size() - 1;
+  }
+  Block& block = blocks_[b];
+  ++block.size;
+  block.sorted = false;
+  if (block.size > 2 * kBlockRows) {
+    // Split in two halves; both are sorted again when next searched.
+    Block tail;
+    tail.size = block.size / 2;
+    block.size -= tail.size;
+    block.order.clear();
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(tail));
+  }
+  Renumber(b);
+}
+
+void ListModel::IndexErased(int row) {
+  if (blocks_.empty()) return;
+  const std::size_t b = BlockOf(row);
+  Block& block = blocks_[b];
+  --block.size;
+  block.sorted = false;
+  if (block.size == 0) blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
+  Renumber(b);
+}
+
+void ListModel::IndexChanged(int row) {
+  if (!blocks_.empty()) blocks_[BlockOf(row)].sorted = false;
+}
+
+void ListModel::SortBlock(const Block& b, int start) const {
+  b.order.resize(static_cast<std::size_t>(b.size));
+  for (int i = 0; i < b.size; ++i)
+    b.order[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i);
+  const ListItem* rows = items_.data() + start;
+  std::stable_sort(b.order.begin(), b.order.end(), [rows](std::uint16_t x, std::uint16_t y) {
+    return rows[x].Key() < rows[y].Key();
+  });
+  b.sorted = true;
+}
+
+int ListModel::FindInBlock(const Block& b, int start, std::string_view key, bool exact, int lo,
+                           int hi) const {
+  if (!b.sorted) SortBlock(b, start);
+  const ListItem* rows = items_.data() + start;
+  auto keyOf = [rows](std::uint16_t o) -> std::string_view { return rows[o].Key(); };
+  // The entries that match form one run: from the first key not below `key` for as
+  // long as the keys equal it (or begin with it).
+  const auto first =
+      std::lower_bound(b.order.begin(), b.order.end(), key,
+                       [&](std::uint16_t o, std::string_view k) { return keyOf(o) < k; });
+  const auto last = std::partition_point(first, b.order.end(), [&](std::uint16_t o) {
+    return exact ? keyOf(o) == key : StartsWith(keyOf(o), key);
+  });
+  if (first == last) return -1;
+  if (exact) {
+    // Equal keys are in row order: the first at or after `lo`.
+    const auto at = std::lower_bound(first, last, lo, [](std::uint16_t o, int l) { return o < l; });
+    return at != last && *at < hi ? start + *at : -1;
+  }
+  // Keys that begin with `key` are in key order; a short run is searched for its
+  // smallest row, a long one is faster found by walking the rows in order.
+  if (last - first <= 64) {
+    int best = -1;
+    for (auto it = first; it != last; ++it)
+      if (*it >= lo && *it < hi && (best < 0 || *it < best)) best = *it;
+    return best < 0 ? -1 : start + best;
+  }
+  for (int o = lo; o < hi; ++o)
+    if (StartsWith(rows[o].Key(), key)) return start + o;
+  return -1;
+}
+
+int ListModel::FindKey(std::string_view key, bool exact, int from, int to) const {
+  from = std::max(from, 0);
+  to = std::min(to, Count());
+  if (from >= to) return -1;
+  for (std::size_t b = BlockOf(from); b < blocks_.size() && starts_[b] < to; ++b) {
+    const int start = starts_[b];
+    const int lo = std::max(from - start, 0);
+    const int hi = std::min(to - start, blocks_[b].size);
+    const int found = FindInBlock(blocks_[b], start, key, exact, lo, hi);
+    if (found >= 0) return found;
   }
   return -1;
 }

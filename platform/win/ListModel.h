@@ -37,19 +37,17 @@ class RowHeights {
   std::vector<long long> tree_;  // 1-based; tree_[0] unused
 };
 
-// Comparing texts the way a user expects from "ignoring case": Unicode case
-// folding of NFC text ("Ärger" equals "ärger"), byte-wise ASCII folding for
-// text that is not valid UTF-8.
-std::string FoldCase(std::string_view text);
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
-
 enum class SelectionMode { kSingle, kMultiple, kExtended };
 
 struct ListItem {
   std::string text;
+  // The matching key (FoldForMatching of the text) when it differs from the text;
+  // empty when the text is its own key, as lower-case ASCII text is.
+  std::string folded;
   std::uintptr_t data = 0;
   bool selected = false;  // multiple-selection lists only
+
+  const std::string& Key() const { return folded.empty() ? text : folded; }
 };
 
 class ListModel {
@@ -97,8 +95,30 @@ class ListModel {
   // from row 0) whose text begins with `text` (or, `exact`, equals it), letter
   // case ignored; -1 if none.
   int Find(std::string_view text, int after, bool exact) const;
+  // The first row in [from, to) whose matching key (see FoldForMatching) equals
+  // `key` (`exact`) or begins with it; -1 if none. Answered from the index.
+  int FindKey(std::string_view key, bool exact, int from, int to) const;
 
  private:
+  // Rows are found by key without walking every row: they are kept in blocks of
+  // consecutive rows, each holding its rows sorted by key, so one binary search per
+  // block tells whether and where it matches. An edit touches one block (sorted again
+  // on the next search) and the blocks' first rows.
+  struct Block {
+    int size = 0;
+    mutable bool sorted = false;
+    mutable std::vector<std::uint16_t> order;  // row offsets by key, then by offset
+  };
+  static constexpr int kBlockRows = 1024;
+  std::size_t BlockOf(int row) const;
+  void Renumber(std::size_t fromBlock);
+  void IndexInserted(int row);
+  void IndexErased(int row);
+  void IndexChanged(int row);
+  void SortBlock(const Block& b, int start) const;
+  int FindInBlock(const Block& b, int start, std::string_view key, bool exact, int lo,
+                  int hi) const;
+
   void ShiftOnInsert(int index);
   void ShiftOnErase(int index);
 
@@ -112,6 +132,8 @@ class ListModel {
   // touches only that stretch.
   int selLo_ = 0;
   int selHi_ = -1;
+  std::vector<Block> blocks_;
+  std::vector<int> starts_;  // the first row of each block
 };
 
 }  // namespace win

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win/GdiText.h"
+#include "platform/win/Unicode.h"
 
 namespace win {
 
@@ -89,7 +90,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* r, std::string_v
   gdi::Dc* d = gdi::FindDc(dc);
   if (!d) return FALSE;
   FontInstance& font = gdi::FontOf(*d);
-  const std::u32string cps = gdi::DecodeUtf8(text);
+  const std::u32string cps = DecodeUtf8(text);
   const UINT align = d->state.textAlign;
   const bool updateCp = (align & TA_UPDATECP) != 0;
   if (updateCp) x = d->state.pos.x, y = d->state.pos.y;
@@ -129,7 +130,7 @@ BOOL GetTextExtentPoint32(HDC dc, std::string_view text, SIZE* size) {
   gdi::Dc* d = gdi::FindDc(dc);
   if (!d || !size) return FALSE;
   FontInstance& font = gdi::FontOf(*d);
-  size->cx = font.Width(gdi::DecodeUtf8(text));
+  size->cx = font.Width(DecodeUtf8(text));
   size->cy = font.tm.tmHeight;
   return TRUE;
 }

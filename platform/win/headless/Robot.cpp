@@ -1,5 +1,6 @@
 #include "platform/win/headless/Robot.h"
 
+#include "platform/win/Unicode.h"
 #include "platform/win/WinConst.h"
 #include "platform/win/headless/HeadlessBackend.h"
 

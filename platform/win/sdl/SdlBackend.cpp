@@ -12,6 +12,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/QueueInternal.h"
 #include "platform/win/System.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 
 namespace win {
