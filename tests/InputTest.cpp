@@ -155,6 +155,21 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleClickCase{"ClassWithout", false, 0, 0, WM_LBUTTONDOWN}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A press on another program or the desktop comes between: two quick presses here are
+// two single presses.
+TEST_F(InputTest, PressElsewhereSeparatesTwoPresses) {
+  HWND w = TopLevel(0, 0, 100, 100, 0, true);
+  session.RunUntilIdle();
+  robot.Click(50, 50);
+  robot.Then([] { InputPressElsewhere(); });
+  robot.Click(50, 50);
+  session.RunUntilIdle();
+  std::vector<UINT> presses;
+  for (UINT m : Mouse(w))
+    if (m != WM_MOUSEMOVE && m != WM_LBUTTONUP) presses.push_back(m);
+  EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+}
+
 TEST_F(InputTest, NonClientDoubleClickNeedsNoClassStyle) {
   HWND w = Bordered(0, 0, 100, 100);
   session.RunUntilIdle();

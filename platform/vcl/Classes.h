@@ -74,6 +74,12 @@ class TObject {
   virtual void BeforeDestruction() {}
   // `delete` on any object: BeforeDestruction first, then the destructors, then the memory.
   void operator delete(TObject* Object, std::destroying_delete_t);
+  // Objects come from the global heap. Declared beside the operator above so that every
+  // `new` of an object is seen to pair with it; the plain `delete` frees the memory of an
+  // object whose constructor threw.
+  static void* operator new(std::size_t Size) { return ::operator new(Size); }
+  static void* operator new(std::size_t, void* Memory) noexcept { return Memory; }
+  static void operator delete(void* Memory) noexcept { ::operator delete(Memory); }
 
   // The registered description of the object's class (see TypInfo.h). Classes that
   // publish properties or want their own ClassName declare VCL_CLASS in their body.

@@ -252,6 +252,8 @@ void InputPointerMove(POINT screen) {
   UpdateHover(q, nullptr, false);
 }
 
+void InputPressElsewhere() { detail::Queue().lastClick = Impl::LastClick{}; }
+
 void InputButton(MouseButton button, bool down) {
   Impl& q = detail::Queue();
   const ButtonMessages& m = MessagesOf(button);

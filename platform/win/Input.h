@@ -25,6 +25,9 @@ enum MouseButton { mbLeft, mbRight, mbMiddle };
 void InputPointerMove(POINT screen);
 // A button went down or up at the pointer's position.
 void InputButton(MouseButton button, bool down);
+// A button went down outside every window of the system (on another program or the
+// desktop): the next press on one of ours is not the second half of a double click.
+void InputPressElsewhere();
 // The wheel turned; positive is away from the user, WHEEL_DELTA per notch.
 void InputWheel(int delta);
 // A key went down or up. `codePoint` is the character the key typed, 0 if none

@@ -1,4 +1,5 @@
 #include "platform/win/sdl/SdlBackend.h"
+#include <cstdio>
 
 #include <SDL.h>
 #ifdef ZELVO_HAVE_X11
@@ -264,21 +265,31 @@ void SdlBackend::Handle(SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       MouseButton button;
+      fprintf(stderr, "%u button %d down=%d grabbed=%d win=%u at %d,%d\n", (unsigned)Now(),
+              event.button.button, event.type == SDL_MOUSEBUTTONDOWN, (int)(grabbed_ != nullptr),
+              event.button.windowID, event.button.x, event.button.y);
       if (!ToButton(event.button.button, &button)) break;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       POINT at;
       if (!ScreenPoint(event.button.windowID, event.button.x, event.button.y, &at)) {
         // Outside every window of ours: only a grab for an open popup brings
         // such a press, and it means the user went elsewhere.
-        if (down && grabbed_ && !GetCapture()) ProgramLostFocus();
+        if (down && grabbed_ && !GetCapture()) PressedElsewhere();
         break;
       }
       if (down && grabbed_ && !GetCapture() && !InsideHostWindow(at)) {
         // The pointer is grabbed for an open popup and the press landed on
         // another program or the desktop: to the window system that is the
         // program losing the focus, as if that other window had been activated.
-        ProgramLostFocus();
+        PressedElsewhere();
         break;
+      }
+      if (down) {
+        // A press in one of our windows is the user back in the program: a focus loss
+        // the host reported before it (the grab of a popup that closed, a click on the
+        // desktop a moment ago) must not deactivate what this press activates.
+        focusCheckPending_ = false;
+        programFocused_ = true;
       }
       POINT now;
       GetCursorPos(&now);
@@ -306,7 +317,7 @@ void SdlBackend::Handle(SDL_Event& event) {
     case SDL_SYSWMEVENT:
       if (outsidePress_) {
         outsidePress_ = false;
-        if (grabbed_ && !GetCapture()) ProgramLostFocus();
+        if (grabbed_ && !GetCapture()) PressedElsewhere();
       }
       break;
 #endif

@@ -76,6 +76,7 @@ class SdlBackend : public Backend {
   bool InsideHostWindow(POINT screen) const;
   POINT HostToScreen(const HostWindow& host, int x, int y) const;
   void ProgramLostFocus();
+  void PressedElsewhere();
 
   Mode mode_ = kHostWindows;
   int screenWidth_ = 0;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/win/Input.h"
 #include "platform/win/QueueInternal.h"
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
@@ -310,6 +311,12 @@ bool SdlBackend::GrabPointer(SDL_Window* window, bool grab) {
   (void)grab;
   return false;
 #endif
+}
+
+// The user pressed a button on another program or the desktop.
+void SdlBackend::PressedElsewhere() {
+  InputPressElsewhere();
+  ProgramLostFocus();
 }
 
 void SdlBackend::ProgramLostFocus() {
