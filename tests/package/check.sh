@@ -62,8 +62,10 @@ if cmake -S "$WORK/newer" -B "$WORK/newer/build" -DCMAKE_PREFIX_PATH="$PREFIX" \
   >"$WORK/newer.log" 2>&1; then
   fail "find_package(Zelvo 9.1) succeeded"
 fi
-grep -q "compatible with requested version \"9.1\"" "$WORK/newer.log" &&
-  grep -q "version: $VERSION" "$WORK/newer.log" ||
+# CMake wraps its message; compare with the lines joined.
+newer=$(tr -s ' \n' '  ' <"$WORK/newer.log")
+grep -q "compatible with requested version \"9.1\"" <<<"$newer" &&
+  grep -q "version: $VERSION" <<<"$newer" ||
   fail "unclear version error: $(cat "$WORK/newer.log")"
 
 step "consumer through pkg-config"
