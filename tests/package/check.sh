@@ -96,7 +96,7 @@ for f in ./usr/include/zelvo/zelvo/Zelvo.h ./usr/include/zelvo/platform/vcl/Form
 done
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
 for d in libc6 libstdc++6 libfreetype-dev libfontconfig-dev libpng-dev libutf8proc-dev pkg-config; do
-  grep -qE "(^|, )$d( |,|$)" <<<"$DEPENDS" || fail "the package does not depend on $d: $DEPENDS"
+  tr ',' '\n' <<<"$DEPENDS" | sed 's/^ *//; s/ .*//' | grep -qxF "$d" || fail "the package does not depend on $d: $DEPENDS"
 done
 echo "$(basename "$DEB"): Depends: $DEPENDS"
 
@@ -113,7 +113,7 @@ if [ -n "$SHARED" ]; then
   [ "$soname" = "libzelvo.so.${VERSION%.*}" ] || fail "SONAME is '$soname'"
   # Only the namespaces win, vcl and zelvo are exported.
   if nm -D --defined-only -C "$SPREFIX/lib/libzelvo_vcl.so" | awk '{$1=$2=""; print}' |
-    grep -vE '^ *((typeinfo( name)?|vtable|VTT|guard variable|non-virtual thunk to) for )?(win|vcl|zelvo)::|^ *(zelvo_register_classes|ZELVO_[0-9.]*)$' |
+    grep -vE '^ *((typeinfo( name)? for|vtable for|VTT for|guard variable for|non-virtual thunk to) )?(win|vcl|zelvo)::|^ *(zelvo_register_classes|ZELVO_[0-9.]*)$' |
     grep -q .; then
     fail "libzelvo_vcl.so exports more: $(nm -D --defined-only -C "$SPREFIX/lib/libzelvo_vcl.so" | grep -vE ' (win|vcl|zelvo)::' | head)"
   fi
