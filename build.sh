@@ -2,9 +2,13 @@
 # One entry point for a newcomer and for CI.
 #   ./build.sh demo [args]   build and run the demonstration program
 #                            (a window when a display exists, else headless with a screenshot)
-#   ./build.sh test          build and run the whole test suite, plain and with sanitizers
+#   ./build.sh test          build and run the whole test suite, plain and with sanitizers,
+#                            and check the library as other programs get it (package)
 #   ./build.sh build         only install what is missing, configure and build
 #   ./build.sh quick         build and run the suite once, without the sanitizer pass
+#   ./build.sh package       build, then install into a temporary prefix, build and run
+#                            examples/consumer three ways, make and check the Debian
+#                            package, and the same with shared libraries (build-shared)
 #   ./build.sh bench [args]  build and run the benchmarks
 # Missing Debian packages are installed when run as root. A second run with nothing
 # changed only checks and takes seconds.
@@ -14,7 +18,7 @@ ROOT=$(pwd)
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libfreetype-dev libfontconfig-dev
   fontconfig fonts-dejavu-core fonts-liberation libpng-dev libutf8proc-dev libsdl2-dev googletest
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils libx11-dev)
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils libx11-dev dpkg-dev)
 
 install_packages() {
   local missing=()
@@ -72,13 +76,18 @@ case "$cmd" in
     run_tests build
     configure_and_build build-san -DZELVO_SANITIZE=ON -DZELVO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-san
+    tests/package/check.sh "$ROOT" build build-shared
+    ;;
+  package)
+    configure_and_build build
+    tests/package/check.sh "$ROOT" build build-shared
     ;;
   bench)
     configure_and_build build
     exec build/bench/zelvo_bench "$@"
     ;;
   *)
-    sed -n '2,10p' "$0"
+    sed -n '2,14p' "$0"
     exit 2
     ;;
 esac

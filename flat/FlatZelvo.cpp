@@ -341,6 +341,5 @@ const TClassInfo* TFlatZelvo::StaticClassInfo() {
           .Build();
   return &info;
 }
-VCL_REGISTER_CLASS(TFlatZelvo);
 
 }  // namespace zelvo

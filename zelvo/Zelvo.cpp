@@ -315,6 +315,5 @@ const TClassInfo* TZelvo::StaticClassInfo() {
        "OnStartDock", "OnStartDrag"});
   return &info;
 }
-VCL_REGISTER_CLASS(TZelvo);
 
 }  // namespace zelvo

@@ -230,6 +230,5 @@ const TClassInfo* TButton::StaticClassInfo() {
        "OnMouseMove",    "OnMouseUp"});
   return &info;
 }
-VCL_REGISTER_CLASS(TButton);
 
 }  // namespace vcl

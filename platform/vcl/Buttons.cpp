@@ -483,6 +483,5 @@ const TClassInfo* TSpeedButton::StaticClassInfo() {
        "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
   return &info;
 }
-VCL_REGISTER_CLASS(TSpeedButton);
 
 }  // namespace vcl

@@ -60,7 +60,6 @@ const TClassInfo* TOpenDialog::StaticClassInfo() {
           .Build();
   return &info;
 }
-VCL_REGISTER_CLASS(TOpenDialog);
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
 

@@ -282,6 +282,5 @@ const TClassInfo* TEdit::StaticClassInfo() {
        "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"});
   return &info;
 }
-VCL_REGISTER_CLASS(TEdit);
 
 }  // namespace vcl

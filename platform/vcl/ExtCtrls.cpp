@@ -222,6 +222,5 @@ const TClassInfo* TPanel::StaticClassInfo() {
        "OnEnter",     "OnExit",      "OnMouseDown", "OnMouseMove", "OnMouseUp",  "OnResize"});
   return &info;
 }
-VCL_REGISTER_CLASS(TPanel);
 
 }  // namespace vcl

@@ -577,6 +577,5 @@ const TClassInfo* TForm::StaticClassInfo() {
        "OnPaint",     "OnResize",     "OnShow",      "PixelsPerInch",  "TextHeight"});
   return &info;
 }
-VCL_REGISTER_CLASS(TForm);
 
 }  // namespace vcl

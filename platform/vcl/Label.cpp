@@ -228,6 +228,5 @@ const TClassInfo* TLabel::StaticClassInfo() {
        "OnMouseMove",    "OnMouseUp",     "OnStartDrag"});
   return &info;
 }
-VCL_REGISTER_CLASS(TLabel);
 
 }  // namespace vcl

@@ -348,6 +348,5 @@ const TClassInfo* TListBox::StaticClassInfo() {
        "OnMeasureItem",  "OnMouseDown",    "OnMouseMove",    "OnMouseUp"});
   return &info;
 }
-VCL_REGISTER_CLASS(TListBox);
 
 }  // namespace vcl

@@ -476,6 +476,5 @@ const TClassInfo* TMaskEdit::StaticClassInfo() {
        "OnMouseMove", "OnMouseUp",   "OnStartDock", "OnStartDrag"});
   return &info;
 }
-VCL_REGISTER_CLASS(TMaskEdit);
 
 }  // namespace vcl

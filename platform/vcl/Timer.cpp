@@ -21,7 +21,6 @@ const TClassInfo* TTimer::StaticClassInfo() {
           .Build();
   return &info;
 }
-VCL_REGISTER_CLASS(TTimer);
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 

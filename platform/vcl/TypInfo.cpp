@@ -3,6 +3,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/vcl/ClassLists.h"
 #include "platform/vcl/Colors.h"
 
 namespace vcl {
@@ -125,15 +126,41 @@ bool TClassInfo::InheritsFrom(const TClassInfo* other) const {
 
 namespace {
 
-std::map<std::string, const TClassInfo*>& Registry() {
-  static std::map<std::string, const TClassInfo*> registry;
+struct TRegistry {
+  std::map<std::string, const TClassInfo*> classes;
+  // The library's own classes are always listed: seeding the registry from the code every
+  // lookup goes through links them into any program that reads forms, however it links
+  // the library.
+  std::vector<TClassListFunc> pending{&detail::StandardClasses};
+};
+
+TRegistry& RegistryState() {
+  static TRegistry registry;
   return registry;
+}
+
+// The registered classes, with every pending list added.
+std::map<std::string, const TClassInfo*>& Registry() {
+  TRegistry& r = RegistryState();
+  while (!r.pending.empty()) {
+    std::vector<TClassListFunc> lists;
+    lists.swap(r.pending);
+    for (TClassListFunc list : lists)
+      for (const TClassInfo* info : list())
+        if (info) r.classes.try_emplace(LowerCase(info->Name), info);
+  }
+  return r.classes;
 }
 
 }  // namespace
 
+void RegisterClassList(TClassListFunc list) {
+  if (list) RegistryState().pending.push_back(list);
+}
+
+// Registering by name adds no pending list's classes, so it is safe in static initializers.
 void RegisterClass(const TClassInfo* info) {
-  if (info) Registry()[LowerCase(info->Name)] = info;
+  if (info) RegistryState().classes[LowerCase(info->Name)] = info;
 }
 
 void UnRegisterClass(const TClassInfo* info) {

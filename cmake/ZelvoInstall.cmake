@@ -1,0 +1,77 @@
+# Install rules: the libraries with their exported targets (Zelvo::win, Zelvo::vcl,
+# Zelvo::zelvo), the headers under include/zelvo keeping the paths programs include
+# ("zelvo/Zelvo.h", "platform/vcl/Forms.h"), the CMake package and pkg-config files, the
+# demo program; and the Debian package made from them by cpack.
+include(CMakePackageConfigHelpers)
+
+set(ZELVO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Zelvo)
+
+install(TARGETS zelvo_win zelvo_vcl zelvo
+        EXPORT ZelvoTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
+                NAMELINK_COMPONENT dev
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+
+# Headers by pattern, subfolders included: public headers include the layer's internal
+# ones, and the backends' headers (headless/HeadlessSession.h) are part of the interface.
+foreach(dir platform zelvo flat)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zelvo/${dir} COMPONENT dev
+          FILES_MATCHING PATTERN "*.h")
+endforeach()
+
+install(EXPORT ZelvoTargets NAMESPACE Zelvo:: DESTINATION ${ZELVO_CMAKE_DIR} COMPONENT dev)
+if(SDL2_FOUND)
+  set(ZELVO_NEED_SDL2 ON)
+else()
+  set(ZELVO_NEED_SDL2 OFF)
+endif()
+if(SDL2_FOUND AND X11_FOUND)
+  set(ZELVO_NEED_X11 ON)
+else()
+  set(ZELVO_NEED_X11 OFF)
+endif()
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/ZelvoConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/ZelvoConfig.cmake
+                              INSTALL_DESTINATION ${ZELVO_CMAKE_DIR})
+# 0.x releases may change the interface with every minor version.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/ZelvoConfigVersion.cmake
+                                 COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/ZelvoConfig.cmake ${PROJECT_BINARY_DIR}/ZelvoConfigVersion.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/ZelvoDependencies.cmake
+        DESTINATION ${ZELVO_CMAKE_DIR} COMPONENT dev)
+
+# pkg-config: with static libraries a program needs the dependencies' libraries as well,
+# so they are required publicly; shared libraries bring their own.
+set(ZELVO_PC_REQUIRES "freetype2 fontconfig libpng libutf8proc")
+set(ZELVO_PC_CFLAGS "")
+if(SDL2_FOUND)
+  string(APPEND ZELVO_PC_REQUIRES " sdl2")
+  if(X11_FOUND)
+    string(APPEND ZELVO_PC_REQUIRES " x11")
+  endif()
+  set(ZELVO_PC_CFLAGS " -DZELVO_HAVE_SDL=1")
+endif()
+set(ZELVO_PC_LIBS "-Wl,--undefined=zelvo_register_classes")
+if(BUILD_SHARED_LIBS)
+  set(ZELVO_PC_REQUIRES_FIELD "Requires.private")
+  string(APPEND ZELVO_PC_LIBS " -Wl,--no-as-needed")  # see zelvo/CMakeLists.txt
+else()
+  set(ZELVO_PC_REQUIRES_FIELD "Requires")
+endif()
+# The prefix relative to the file itself, so that an installation can be moved.
+file(RELATIVE_PATH ZELVO_PC_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" ZELVO_PC_PREFIX "${ZELVO_PC_PREFIX}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/zelvo.pc.in ${PROJECT_BINARY_DIR}/zelvo.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/zelvo.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT dev)
+
+if(TARGET zelvo-demo)
+  install(TARGETS zelvo-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+
+include(${PROJECT_SOURCE_DIR}/cmake/ZelvoPackage.cmake)
