@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c->SetParent(form);
     c->SetStyle(csDropDownList);
     c->SetMultiSelect(true);
-    form->Show();
+    // Never shown: the text rules are the same, and nothing is painted on every input.
     session.RunUntilIdle();
     return c;
   }();
