@@ -1,0 +1,225 @@
+// Turns arbitrary bytes into what a user does with a control that has items: clicks on
+// the drop button, the popup's rows and its bar, drags with rests at the list's edges,
+// double clicks, the wheel, keys and typed characters, in the edit and in the popup.
+// The first byte chooses the control's style, selection mode, pinning and dragging; the
+// rest is read as (gesture, argument) pairs, each played to the end before the next.
+//
+// Findings: a crash or sanitizer report; an exception reaching the application; an item
+// carrying an object that nobody put there; a current row outside the list; in multiple
+// selection with a fixed list, a text that is not the comma text of the selected items.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Strings.h"
+#include "platform/win/Win.h"
+#include "platform/win/headless/HeadlessSession.h"
+#include "zelvo/Zelvo.h"
+
+namespace {
+
+using namespace vcl;
+using zelvo::TZelvo;
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+const char* const kItems[] = {"Apple",
+                              "apple",
+                              "Banana",
+                              "Caf\xC3\xA9",
+                              "New York",
+                              "",
+                              "12",
+                              "\"quoted\"",
+                              "a,b",
+                              "Stra\xC3\x9F"
+                              "e",
+                              "Tea",
+                              "Water"};
+constexpr int kItemCount = static_cast<int>(std::size(kItems));
+// Objects the harness hangs on its items; New adds items without one.
+TObject gTags[kItemCount];
+
+const win::UINT kKeys[] = {win::VK_UP,     win::VK_DOWN,   win::VK_LEFT,  win::VK_RIGHT,
+                           win::VK_HOME,   win::VK_END,    win::VK_PRIOR, win::VK_NEXT,
+                           win::VK_RETURN, win::VK_ESCAPE, win::VK_F4,    win::VK_TAB,
+                           win::VK_BACK,   win::VK_DELETE, win::VK_SPACE, win::VK_INSERT};
+const char* const kTyped[] = {"a",  "A", "b",        "n",        "1",        "2", ",",
+                              "\"", " ", "\xC3\xA9", "\xC3\x9F", "\xC4\xB1", "z", "e\xCC\x81"};
+
+class Player {
+ public:
+  Player(win::HeadlessSession& session, TZelvo* combo) : session_(session), combo_(combo) {}
+
+  void Play(std::uint8_t gesture, std::uint8_t arg) {
+    win::Robot& robot = session_.GetRobot();
+    const int count = combo_->GetItems()->GetCount();
+    switch (gesture % 12) {
+      case 0:  // the drop button
+        robot.Click(ButtonCentre().x, ButtonCentre().y);
+        break;
+      case 1:  // a row, or with Shift or Ctrl held
+      case 2: {
+        if (!Dropped() || count == 0) return ClickText(arg);
+        const win::POINT p = RowPoint(arg % count);
+        const win::UINT modifier = (arg & 0x80) ? win::VK_CONTROL : win::VK_SHIFT;
+        if (gesture % 12 == 2) robot.KeyDown(modifier);
+        robot.Click(p.x, p.y);
+        if (gesture % 12 == 2) robot.KeyUp(modifier);
+        break;
+      }
+      case 3: {  // a button of the bar
+        TSpeedButton* button = combo_->FItemButtons[arg % zelvo::kZLVButtonCount];
+        if (!Dropped() || !button->GetVisible()) return ClickText(arg);
+        const TPoint p =
+            button->ClientToScreen(TPoint{button->GetWidth() / 2, button->GetHeight() / 2});
+        robot.Click(p.x, p.y);
+        break;
+      }
+      case 4:
+      case 5:
+        robot.Key(kKeys[arg % std::size(kKeys)]);
+        break;
+      case 6:
+        robot.Type(kTyped[arg % std::size(kTyped)]);
+        break;
+      case 7: {  // press on a row, drag to an edge or beyond it, rest there, release
+        if (!Dropped() || count == 0) return ClickText(arg);
+        const win::POINT from = RowPoint(arg % count);
+        TRect list = combo_->FListBox->GetClientRect();
+        const TPoint top = combo_->FListBox->ClientToScreen(TPoint{list.right / 2, 0});
+        const int bottom = top.y + list.bottom;
+        const int ys[] = {top.y + 1, bottom - 2, top.y - 8, bottom + 8};
+        robot.MoveTo(from.x, from.y);
+        robot.Press();
+        robot.MoveTo(from.x, from.y + 4);
+        robot.MoveTo(from.x, ys[(arg >> 4) % 4]);
+        robot.Wait(50u * ((arg >> 6) + 1));
+        robot.Release();
+        break;
+      }
+      case 8: {
+        if (!Dropped() || count == 0) return ClickText(arg);
+        const win::POINT p = RowPoint(arg % count);
+        robot.DoubleClick(p.x, p.y);
+        break;
+      }
+      case 9:  // the wheel over wherever the pointer is
+        robot.Wheel((arg & 1) ? 120 : -120);
+        break;
+      case 10:  // anywhere on the screen near the control: the form, outside, the popup
+        robot.Click(combo_->GetClientOrigin().x - 40 + arg % 16 * 20,
+                    combo_->GetClientOrigin().y - 40 + arg / 16 * 20);
+        break;
+      case 11:  // time passes: timers, hints
+        robot.Wait(25u * arg);
+        break;
+    }
+    session_.RunUntilIdle();
+  }
+
+ private:
+  bool Dropped() const { return combo_->GetDroppedDown(); }
+  win::POINT ButtonCentre() {
+    win::RECT r{};
+    win::GetWindowRect(combo_->GetHandle(), &r);
+    return win::POINT{r.left + (combo_->FButtonRect.left + combo_->FButtonRect.right) / 2,
+                      r.top + (combo_->FButtonRect.top + combo_->FButtonRect.bottom) / 2};
+  }
+  win::POINT RowPoint(int row) {
+    const TRect r = combo_->FListBox->ItemRect(row);
+    const TPoint p =
+        combo_->FListBox->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    return win::POINT{p.x, p.y};
+  }
+  void ClickText(std::uint8_t arg) {
+    win::RECT r{};
+    win::GetWindowRect(combo_->GetHandle(), &r);
+    session_.GetRobot().Click(r.left + 4 + arg % 40, (r.top + r.bottom) / 2);
+    session_.RunUntilIdle();
+  }
+
+  win::HeadlessSession& session_;
+  TZelvo* combo_;
+};
+
+void CheckState(TZelvo* combo, bool fixedList) {
+  TStrings* items = combo->GetItems();
+  const int count = items->GetCount();
+  for (int i = 0; i < count; ++i) {
+    TObject* object = items->GetObject(i);
+    Check(object == nullptr || (object >= &gTags[0] && object < &gTags[kItemCount]));
+  }
+  const int index = combo->GetItemIndex();
+  Check(index >= -1 && index < count);
+  if (fixedList && combo->GetMultiSelect() && combo->GetStyle() == csDropDownList) {
+    TStringList chosen;
+    for (int r = 0; r < count; ++r)
+      if (combo->FListBox->GetSelected(r)) chosen.Add(items->Get(r));
+    Check(combo->GetText() == (chosen.GetCount() == 0 ? std::string() : chosen.GetCommaText()));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static win::HeadlessSession& session = []() -> win::HeadlessSession& {
+    auto* s = new win::HeadlessSession();
+    // No message boxes: an exception that reaches the application is the finding.
+    Application->OnException = [](TObject*, Exception&) { __builtin_trap(); };
+    return *s;
+  }();
+  // One form for the run; each input gets a control of its own.
+  static TForm* form = [] {
+    auto* f = new TForm(nullptr);
+    f->SetBounds(100, 100, 400, 300);
+    f->Show();
+    return f;
+  }();
+  if (size == 0) return 0;
+  const std::uint8_t config = data[0];
+  const TComboBoxStyle styles[] = {csDropDown, csDropDownList, csOwnerDrawFixed,
+                                   csOwnerDrawVariable};
+
+  auto* combo = new TZelvo(form);
+  combo->SetParent(form);
+  combo->SetBounds(20, 20, 145, 21);
+  combo->SetStyle(styles[config & 3]);
+  combo->SetMultiSelect((config & 4) != 0);
+  combo->SetPinDown((config & 8) != 0);
+  combo->SetItemDrag((config & 16) != 0);
+  // With no New, Delete or Edit on the bar the list itself stays as it is.
+  const bool fixedList = (config & 32) != 0;
+  if (fixedList)
+    combo->SetButtons(zelvo::TZLVButtons{zelvo::zlvbUp, zelvo::zlvbDown, zelvo::zlvbPin});
+  for (int i = 0; i < kItemCount; ++i) combo->GetItems()->AddObject(kItems[i], &gTags[i]);
+  session.RunUntilIdle();
+
+  Player player(session, combo);
+  for (std::size_t i = 1; i + 1 < size; i += 2) {
+    player.Play(data[i], data[i + 1]);
+    CheckState(combo, fixedList);
+  }
+  if (fixedList) {
+    // Only reordered: the same (text, object) pairs.
+    std::vector<std::pair<std::string, TObject*>> now;
+    for (int i = 0; i < combo->GetItems()->GetCount(); ++i)
+      now.emplace_back(combo->GetItems()->Get(i), combo->GetItems()->GetObject(i));
+    std::sort(now.begin(), now.end());
+    std::vector<std::pair<std::string, TObject*>> then;
+    for (int i = 0; i < kItemCount; ++i) then.emplace_back(kItems[i], &gTags[i]);
+    std::sort(then.begin(), then.end());
+    Check(now == then);
+  }
+  delete combo;
+  session.RunUntilIdle();
+  return 0;
+}
