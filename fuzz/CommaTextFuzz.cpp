@@ -16,6 +16,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Strings.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/headless/HeadlessSession.h"
 #include "zelvo/Zelvo.h"
 
@@ -52,7 +53,8 @@ std::string SelectedCommaText(zelvo::TZelvo* combo) {
 
 std::unordered_map<std::string, int> FoldedEntries(const std::string& text) {
   std::unordered_map<std::string, int> entries;
-  for (const std::string& entry : SplitCommaText(Trim(text))) ++entries[FoldCase(entry)];
+  for (const std::string& entry : SplitCommaText(Trim(text)))
+    ++entries[win::FoldForMatching(entry)];
   return entries;
 }
 
