@@ -52,8 +52,9 @@ TourOptions ParseTour(const std::vector<std::string>& rest) {
 win::POINT DropButtonCentre(zelvo::TCustomZelvo* combo) {
   win::RECT r{};
   win::GetWindowRect(combo->GetHandle(), &r);
-  return win::POINT{r.left + (combo->FButtonRect.left + combo->FButtonRect.right) / 2,
-                    r.top + (combo->FButtonRect.top + combo->FButtonRect.bottom) / 2};
+  const vcl::TRect button = combo->GetButtonRect();
+  return win::POINT{r.left + (button.left + button.right) / 2,
+                    r.top + (button.top + button.bottom) / 2};
 }
 
 // The form's eight controls, in the order the tour and the report go through them.

@@ -1,6 +1,7 @@
 // TFlatZelvo: construction, the Color property, the message handlers that keep the flat
 // look painted, the paint steps themselves, and publishing.
 #include "flat/FlatZelvo.h"
+#include "zelvo/ZelvoInternal.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,10 +11,10 @@ namespace zelvo {
 using namespace vcl;
 using win::HDC;
 using win::RECT;
+using detail::ScrollBarWidth;
 
 namespace {
 
-int ScrollBarWidth() { return win::GetSystemMetrics(win::SM_CXVSCROLL); }
 
 // A canvas lent to a device context for one paint step. The DC usually belongs to the
 // control's own canvas: its selections are saved first and put back afterwards, so that

@@ -10,6 +10,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
+#include "zelvo/ZelvoInternal.h"
 
 namespace zelvo {
 
@@ -19,16 +20,8 @@ using win::HWND;
 using win::MSG;
 using win::POINT;
 using win::RECT;
-
-namespace {
-
-bool IsOwnerDraw(TComboBoxStyle style) {
-  return style == csOwnerDrawFixed || style == csOwnerDrawVariable;
-}
-
-int ScrollBarWidth() { return win::GetSystemMetrics(win::SM_CXVSCROLL); }
-
-}  // namespace
+using detail::IsOwnerDraw;
+using detail::ScrollBarWidth;
 
 // ---------------------------------------------------------------------------
 // Message dispatch

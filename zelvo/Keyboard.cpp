@@ -19,11 +19,13 @@
 
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
+#include "zelvo/ZelvoInternal.h"
 
 namespace zelvo {
 
 using namespace vcl;
 using win::WORD;
+using detail::IsOwnerDraw;
 
 namespace {
 
@@ -84,9 +86,6 @@ int PageRows(TCustomZelvo& z) {
   return std::max(rows - 1, 1);
 }
 
-bool IsOwnerDraw(TComboBoxStyle style) {
-  return style == csOwnerDrawFixed || style == csOwnerDrawVariable;
-}
 
 }  // namespace
 

@@ -12,10 +12,12 @@
 #include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
+#include "zelvo/ZelvoInternal.h"
 
 namespace zelvo {
 
 using namespace vcl;
+using detail::IsOwnerDraw;
 
 namespace {
 
@@ -36,9 +38,6 @@ bool BeginsWith(const std::string& a, const std::string& b) {
   return whole.size() >= prefix.size() && whole.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool IsOwnerDraw(TComboBoxStyle style) {
-  return style == csOwnerDrawFixed || style == csOwnerDrawVariable;
-}
 
 }  // namespace
 

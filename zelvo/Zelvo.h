@@ -179,6 +179,8 @@ class TCustomZelvo : public vcl::TCustomEdit {
   vcl::TRect GetClientRect() override;
   win::HDC GetDeviceContext(win::HWND& WindowHandle) override;
   vcl::TRect GetEditRect();
+  // The drop button in window coordinates (W − S − 2, 2, W − 2, H − 2).
+  vcl::TRect GetButtonRect() const { return FButtonRect; }
   virtual void PaintFrame();
   virtual void PaintButton();
   virtual void PaintContent();
