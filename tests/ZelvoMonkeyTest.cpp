@@ -261,6 +261,22 @@ TEST(ZelvoMonkey, DemoFormSurvivesSeededInput) {
               static_cast<unsigned long long>(monkey.Events()),
               static_cast<unsigned long long>(batches), seconds, session->Now());
 
+  // The form goes while one of its controls has the focus (the first that can take it, as
+  // the seed left them): none of its handlers may run on what is already destroyed, which
+  // the sanitizer build checks.
+  TWinControl* focus = form->Button1;
+  for (TCustomZelvo* c : controls)
+    if (c->CanFocus()) {
+      focus = c;
+      break;
+    }
+  focus->SetFocus();
+  session->RunUntilIdle();
+  ASSERT_TRUE(focus->Focused()) << focus->GetName();
+  delete form;
+  session->RunUntilIdle();
+  ASSERT_TRUE(exceptions.empty()) << exceptions.front();
+
   // Closing the session destroys what is left; a leak fails the test here.
   Application->OnException = nullptr;
   session.reset();
