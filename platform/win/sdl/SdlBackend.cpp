@@ -1,5 +1,4 @@
 #include "platform/win/sdl/SdlBackend.h"
-#include <cstdio>
 
 #include <SDL.h>
 #ifdef ZELVO_HAVE_X11
@@ -265,9 +264,6 @@ void SdlBackend::Handle(SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       MouseButton button;
-      fprintf(stderr, "%u button %d down=%d grabbed=%d win=%u at %d,%d\n", (unsigned)Now(),
-              event.button.button, event.type == SDL_MOUSEBUTTONDOWN, (int)(grabbed_ != nullptr),
-              event.button.windowID, event.button.x, event.button.y);
       if (!ToButton(event.button.button, &button)) break;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       POINT at;
