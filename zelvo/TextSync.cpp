@@ -19,13 +19,9 @@ namespace zelvo {
 using namespace vcl;
 using detail::IsOwnerDraw;
 
-namespace {
+using win::IsAscii;
 
-bool IsAscii(const std::string& s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
-}
+namespace {
 
 // Characters are compared in their composed form, so a precomposed "é" and "e" followed
 // by a combining acute are the same character, while "e" alone is not a prefix of "é".
@@ -37,7 +33,6 @@ bool BeginsWith(const std::string& a, const std::string& b) {
   const std::string prefix = win::NormalizeNfc(b);
   return whole.size() >= prefix.size() && whole.compare(0, prefix.size(), prefix) == 0;
 }
-
 
 }  // namespace
 

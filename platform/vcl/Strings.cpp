@@ -9,6 +9,8 @@ namespace vcl {
 // ---------------------------------------------------------------------------
 // Comma text
 
+using win::IsAscii;
+
 namespace {
 
 // Blanks and control characters for the reading rules. NUL is not among them: it is an
@@ -24,12 +26,6 @@ bool NeedsQuotes(const std::string& s) {
     if (u <= 32 || c == '"' || c == ',') return true;
   }
   return false;
-}
-
-bool IsAscii(const std::string& s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
 }
 
 // Matches entries against one search string, folding the search string only once.

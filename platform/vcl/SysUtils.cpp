@@ -12,6 +12,8 @@ namespace vcl {
 // ---------------------------------------------------------------------------
 // Format
 
+using win::IsAscii;
+
 namespace {
 
 void Pad(std::string& out, std::string_view body, int width, bool left, char fill) {
@@ -217,12 +219,6 @@ std::string Trim(std::string_view s) {
 }
 
 namespace {
-
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }

@@ -10,12 +10,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsAscii(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
-}
-
 std::string AsciiLower(std::string_view s) {
   std::string out(s);
   for (char& c : out)
@@ -58,6 +52,12 @@ std::string Map(std::string_view s, utf8proc_option_t options) {
 }
 
 }  // namespace
+
+bool IsAscii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
 
 std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
   if (i >= s.size()) return 0;

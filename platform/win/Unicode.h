@@ -25,6 +25,8 @@ void AppendUtf8(std::string& out, char32_t c);
 std::string EncodeUtf8(std::u32string_view s);
 
 bool IsValidUtf8(std::string_view s);
+// True when every byte is below 0x80: such text is its own NFC form and folds by ASCII rules.
+bool IsAscii(std::string_view s);
 // `s` with every malformed byte replaced by U+FFFD.
 std::string ValidUtf8(std::string_view s);
 
