@@ -75,15 +75,7 @@ bool DeferWhileModal(TObject* Object) {
   auto* component = dynamic_cast<TComponent*>(Object);
   if (!component) return false;
   if (!st->FreeWindow) {
-    WNDCLASSEX wc;
-    if (!GetClassInfoEx(nullptr, kFreeClass, &wc)) {
-      WNDCLASSEX reg{};
-      reg.lpfnWndProc = &FreeWindowProc;
-      reg.lpszClassName = kFreeClass;
-      RegisterClassEx(&reg);
-    }
-    st->FreeWindow =
-        CreateWindowEx(0, kFreeClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    st->FreeWindow = detail::CreateUtilityWindow(kFreeClass, &FreeWindowProc);
   }
   st->Deferred.push_back(component);
   component->BeforeDestruction();

@@ -1,5 +1,6 @@
 #include "platform/vcl/Timer.h"
 
+#include "platform/vcl/ClassesInternal.h"
 #include "platform/win/Win.h"
 
 namespace vcl {
@@ -62,15 +63,7 @@ void TTimer::UpdateTimer() {
   FRunning = false;
   if (!FEnabled || FInterval == 0 || !FOnTimer) return;
   if (!FWindow) {
-    WNDCLASSEX wc;
-    if (!GetClassInfoEx(nullptr, kTimerClass, &wc)) {
-      WNDCLASSEX reg{};
-      reg.lpfnWndProc = &TimerWndProc;
-      reg.lpszClassName = kTimerClass;
-      RegisterClassEx(&reg);
-    }
-    FWindow = CreateWindowEx(0, kTimerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                             nullptr);
+    FWindow = detail::CreateUtilityWindow(kTimerClass, &TimerWndProc);
     if (!FWindow) throw EOutOfResources("Not enough timers available");
     SetProp(FWindow, kTimerProp, this);
   }
