@@ -131,8 +131,22 @@ pixel_is() {
 
 # --- the program
 # An X11 window whatever the caller's session is.
-env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$demo" --report >"$work/demo.out" 2>"$work/demo.err" &
-demo_pid=$!
+start_demo() {
+  env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$demo" --report >"$work/demo.out" 2>"$work/demo.err" &
+  demo_pid=$!
+}
+start_demo
+# Now and then a fresh Xvfb refuses the program's first connection although it already
+# answered xdotool; the program then says so and runs headless. Such a start is tried
+# again (at most twice); any other early end fails below.
+for attempt in 1 2; do
+  sleep 1
+  kill -0 "$demo_pid" 2>/dev/null && break
+  grep -q 'the display cannot be used' "$work/demo.err" || break
+  echo "e2e: the demo could not open $DISPLAY ($(head -n 1 "$work/demo.err")); starting it again" >&2
+  wait "$demo_pid" 2>/dev/null || true
+  start_demo
+done
 
 # The form's window is named after its caption once the form is on the screen.
 find_window() {
