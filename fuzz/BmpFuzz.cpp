@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Bmp.h"
+#include "platform/vcl/graphics/BmpImage.h"
 #include "platform/vcl/Resources.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/headless/HeadlessSession.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/win/Png.h"
+#include "platform/win/gdi/Png.h"
 #include "tests/GdiTestFixture.h"
 
 namespace win::testing {

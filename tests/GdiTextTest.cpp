@@ -1,7 +1,7 @@
 // Font matching and metrics, text drawing, alignment and DrawText formatting.
 #include <string>
 
-#include "platform/win/GdiInternal.h"
+#include "platform/win/gdi/GdiInternal.h"
 #include "tests/GdiTestFixture.h"
 
 namespace win::testing {

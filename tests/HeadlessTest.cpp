@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/win/Png.h"
+#include "platform/win/gdi/Png.h"
 #include "tests/QueueTestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // clicks, the wheel, keys and mouse-leave tracking.
 #include <gtest/gtest.h>
 
-#include "platform/win/Input.h"
+#include "platform/win/input/Input.h"
 #include "tests/QueueTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/ListModel.h"
+#include "platform/win/controls/ListModel.h"
 #include "platform/win/Unicode.h"
 
 namespace win {

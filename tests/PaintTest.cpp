@@ -2,8 +2,8 @@
 // composition of the screen.
 #include <stdexcept>
 
-#include "platform/win/Png.h"
-#include "platform/win/WindowInternal.h"
+#include "platform/win/gdi/Png.h"
+#include "platform/win/window/WindowInternal.h"
 #include "tests/WindowTestSupport.h"
 
 using namespace win;

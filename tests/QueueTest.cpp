@@ -5,7 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "platform/win/Input.h"
+#include "platform/win/input/Input.h"
 #include "tests/QueueTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/win/Region.h"
+#include "platform/win/gdi/Region.h"
 
 #include <gtest/gtest.h>
 

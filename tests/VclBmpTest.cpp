@@ -1,4 +1,4 @@
-#include "platform/vcl/Bmp.h"
+#include "platform/vcl/graphics/BmpImage.h"
 
 #include <gtest/gtest.h>
 

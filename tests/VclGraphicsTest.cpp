@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Bmp.h"
+#include "platform/vcl/graphics/BmpImage.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/headless/HeadlessSession.h"
 #include "tests/LeakCheck.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/vcl/Bmp.h"
+#include "platform/vcl/graphics/BmpImage.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TypInfo.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "flat/FlatZelvo.h"
-#include "platform/vcl/ClassLists.h"
+#include "platform/vcl/core/ClassLists.h"
 #include "zelvo/Zelvo.h"
 
 namespace {

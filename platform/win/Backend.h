@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/win/Surface.h"
+#include "platform/win/gdi/Surface.h"
 #include "platform/win/WinTypes.h"
 
 namespace win {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "platform/win/Backend.h"
-#include "platform/win/Input.h"
+#include "platform/win/input/Input.h"
 
 namespace win {
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/win/GdiInternal.h"
-#include "platform/win/Png.h"
-#include "platform/win/WindowInternal.h"
-#include "platform/win/QueueInternal.h"
+#include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/Png.h"
+#include "platform/win/window/WindowInternal.h"
+#include "platform/win/input/QueueInternal.h"
 #include "platform/win/Win.h"
 
 namespace win {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/win/Input.h"
+#include "platform/win/input/Input.h"
 #include "platform/win/WinTypes.h"
 
 namespace win {

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/win/Input.h"
-#include "platform/win/QueueInternal.h"
+#include "platform/win/input/Input.h"
+#include "platform/win/input/QueueInternal.h"
 #include "platform/win/System.h"
 #include "platform/win/Unicode.h"
 #include "platform/win/Win.h"

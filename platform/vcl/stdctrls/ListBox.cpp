@@ -1,0 +1,352 @@
+// TCustomListBox: construction, the settings mirrored into the "LISTBOX" window, the
+// selection, hit testing, notifications and publishing. Items: ListBoxStrings.cpp; owner
+// drawing and measuring: ListBoxDraw.cpp.
+#include "platform/vcl/ListBox.h"
+
+#include <algorithm>
+
+#include "platform/win/controls/ListBox.h"
+
+namespace vcl {
+
+using namespace win;
+
+TCustomListBox::TCustomListBox(TComponent* AOwner)
+    : TWinControl(AOwner), FItems(std::make_unique<TListBoxStrings>(this)) {
+  // Clicks come from the window's notifications (LBN_SELCHANGE, LBN_DBLCLK), not from
+  // the generic press-and-release rule.
+  FControlStyle = {csSetCaption, csDoubleClicks, csOpaque};
+  if (FCtl3D) FControlStyle.Include(csFramed);
+  SetBounds(0, 0, 121, 97);
+  SetTabStop(true);
+  SetParentColor(false);
+  SetColor(clWindow);
+  FCanvas = new TControlCanvas();
+  FCanvas->SetControl(this);
+}
+
+TCustomListBox::~TCustomListBox() {
+  // The window goes before the canvas and the items it still refers to.
+  if (HandleAllocated()) DestroyHandle();
+  delete FCanvas;
+}
+
+void TCustomListBox::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, kListBoxClassName);
+  Params.Style |= WS_VSCROLL | LBS_HASSTRINGS | LBS_NOTIFY;
+  if (FSorted) Params.Style |= LBS_SORT;
+  if (FMultiSelect) Params.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
+  if (!FIntegralHeight) Params.Style |= LBS_NOINTEGRALHEIGHT;
+  if (FStyle == lbOwnerDrawFixed) Params.Style |= LBS_OWNERDRAWFIXED;
+  if (FStyle == lbOwnerDrawVariable) Params.Style |= LBS_OWNERDRAWVARIABLE;
+  if (FBorderStyle == bsSingle) {
+    if (FCtl3D)
+      Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      Params.Style |= WS_BORDER;
+  }
+}
+
+void TCustomListBox::CreateWnd() {
+  TWinControl::CreateWnd();
+  // A fixed owner-drawn list asked its parent for the row height while it was being
+  // made; the stored height is what that answer starts from.
+  if (FStyle == lbOwnerDrawFixed)
+    SendMessage(FHandle, LB_SETITEMHEIGHT, 0, MAKELPARAM(FItemHeight, 0));
+  FItems->LoadIntoWindow();
+  if (FMultiSelect) {
+    for (int i : FSaveSelected) SendMessage(FHandle, LB_SETSEL, TRUE, i);
+    if (FSaveItemIndex >= 0) SendMessage(FHandle, LB_SETCARETINDEX, FSaveItemIndex, 0);
+  } else if (FSaveItemIndex >= 0) {
+    SendMessage(FHandle, LB_SETCURSEL, static_cast<WPARAM>(FSaveItemIndex), 0);
+  }
+  SendMessage(FHandle, LB_SETTOPINDEX, static_cast<WPARAM>(FSaveTopIndex), 0);
+  FSaveSelected.clear();
+  FSaveItemIndex = -1;
+  FSaveTopIndex = 0;
+}
+
+void TCustomListBox::DestroyWnd() {
+  FSaveItemIndex = GetItemIndex();
+  FSaveTopIndex = GetTopIndex();
+  FSaveSelected.clear();
+  if (FMultiSelect) {
+    const int n = FItems->GetCount();
+    for (int i = 0; i < n; ++i)
+      if (SendMessage(FHandle, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
+        FSaveSelected.push_back(i);
+  }
+  FItems->SaveFromWindow();
+  FCanvas->FreeHandle();
+  TWinControl::DestroyWnd();
+}
+
+void TCustomListBox::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CN_COMMAND:
+      CNCommand(Message);
+      return;
+    case CN_DRAWITEM:
+      CNDrawItem(Message);
+      return;
+    case CN_MEASUREITEM:
+      CNMeasureItem(Message);
+      return;
+    case CM_CTL3DCHANGED:
+      CMCtl3DChanged(Message);
+      return;
+    default:
+      TWinControl::Dispatch(Message);
+  }
+}
+
+void TCustomListBox::CNCommand(TMessage& Message) {
+  switch (TWMCommand(Message).NotifyCode()) {
+    case LBN_SELCHANGE:
+      Click();
+      break;
+    case LBN_DBLCLK:
+      DblClick();
+      break;
+  }
+}
+
+void TCustomListBox::CMCtl3DChanged(TMessage& Message) {
+  if (FCtl3D)
+    FControlStyle.Include(csFramed);
+  else
+    FControlStyle.Exclude(csFramed);
+  RecreateWnd();
+  TWinControl::Dispatch(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+int TCustomListBox::GetItemIndex() {
+  if (!HandleAllocated()) return FSaveItemIndex;
+  if (FMultiSelect) return static_cast<int>(SendMessage(FHandle, LB_GETCARETINDEX, 0, 0));
+  return static_cast<int>(SendMessage(FHandle, LB_GETCURSEL, 0, 0));
+}
+
+void TCustomListBox::SetItemIndex(int Value) {
+  if (!HandleAllocated()) {
+    FSaveItemIndex = Value < 0 || Value >= FItems->GetCount() ? -1 : Value;
+    return;
+  }
+  if (GetItemIndex() == Value) return;
+  if (FMultiSelect)
+    SendMessage(FHandle, LB_SETCARETINDEX, static_cast<WPARAM>(Value), 0);
+  else
+    SendMessage(FHandle, LB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+}
+
+bool TCustomListBox::GetSelected(int Index) {
+  if (Index < 0 || Index >= FItems->GetCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (!HandleAllocated()) {
+    if (FMultiSelect)
+      return std::binary_search(FSaveSelected.begin(), FSaveSelected.end(), Index);
+    return FSaveItemIndex == Index;
+  }
+  return SendMessage(FHandle, LB_GETSEL, static_cast<WPARAM>(Index), 0) > 0;
+}
+
+void TCustomListBox::SetSelected(int Index, bool Value) {
+  if (Index < 0 || Index >= FItems->GetCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (!HandleAllocated()) {
+    if (FMultiSelect) {
+      // Kept ascending, so that setting every row of a long list stays cheap.
+      auto at = std::lower_bound(FSaveSelected.begin(), FSaveSelected.end(), Index);
+      const bool present = at != FSaveSelected.end() && *at == Index;
+      if (Value && !present) FSaveSelected.insert(at, Index);
+      if (!Value && present) FSaveSelected.erase(at);
+    } else if (Value) {
+      FSaveItemIndex = Index;
+    } else if (FSaveItemIndex == Index) {
+      FSaveItemIndex = -1;
+    }
+    return;
+  }
+  if (FMultiSelect) {
+    SendMessage(FHandle, LB_SETSEL, Value ? TRUE : FALSE, Index);
+  } else if (Value) {
+    SetItemIndex(Index);
+  } else if (GetItemIndex() == Index) {
+    SetItemIndex(-1);
+  }
+}
+
+int TCustomListBox::GetSelCount() {
+  if (!HandleAllocated()) {
+    if (FMultiSelect) return static_cast<int>(FSaveSelected.size());
+    return FSaveItemIndex >= 0 ? 1 : 0;
+  }
+  if (!FMultiSelect) return GetItemIndex() >= 0 ? 1 : 0;
+  return static_cast<int>(SendMessage(FHandle, LB_GETSELCOUNT, 0, 0));
+}
+
+int TCustomListBox::GetTopIndex() {
+  if (!HandleAllocated()) return FSaveTopIndex;
+  return static_cast<int>(SendMessage(FHandle, LB_GETTOPINDEX, 0, 0));
+}
+
+void TCustomListBox::SetTopIndex(int Value) {
+  if (!HandleAllocated()) {
+    FSaveTopIndex = std::max(0, Value);
+    return;
+  }
+  if (GetTopIndex() != Value) SendMessage(FHandle, LB_SETTOPINDEX, static_cast<WPARAM>(Value), 0);
+}
+
+void TCustomListBox::Clear() { FItems->Clear(); }
+
+// ---------------------------------------------------------------------------
+// Settings that the window takes at creation
+
+void TCustomListBox::SetMultiSelect(bool Value) {
+  if (FMultiSelect == Value) return;
+  FMultiSelect = Value;
+  FSaveSelected.clear();
+  RecreateWnd();
+}
+
+void TCustomListBox::SetExtendedSelect(bool Value) {
+  if (FExtendedSelect == Value) return;
+  FExtendedSelect = Value;
+  RecreateWnd();
+}
+
+void TCustomListBox::SetIntegralHeight(bool Value) {
+  if (FIntegralHeight == Value) return;
+  FIntegralHeight = Value;
+  RecreateWnd();
+}
+
+void TCustomListBox::SetSorted(bool Value) {
+  if (FSorted == Value) return;
+  FSorted = Value;
+  FItems->SortKept();
+  RecreateWnd();
+}
+
+void TCustomListBox::SetStyle(TListBoxStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  RecreateWnd();
+}
+
+void TCustomListBox::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+}
+
+int TCustomListBox::GetItemHeight() {
+  if (HandleAllocated() && FStyle == lbStandard)
+    return static_cast<int>(SendMessage(FHandle, LB_GETITEMHEIGHT, 0, 0));
+  return FItemHeight;
+}
+
+void TCustomListBox::SetItemHeight(int Value) {
+  if (Value < 1 || FItemHeight == Value) return;
+  FItemHeight = Value;
+  // A variable list measures every row again, as a new window does.
+  if (FStyle != lbStandard) RecreateWnd();
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) {
+  const int count = FItems->GetCount();
+  if (!HandleAllocated()) return Existing ? -1 : count;
+  const auto r =
+      static_cast<DWORD>(SendMessage(FHandle, LB_ITEMFROMPOINT, 0, MAKELPARAM(Pos.x, Pos.y)));
+  const int row = LOWORD(r);
+  if (HIWORD(r) == 0 && row < count) return row;
+  if (Existing) return -1;
+  // Outside: below the last row is the place after it; elsewhere the nearest row.
+  TRect client = GetClientRect();
+  if (count == 0) return 0;
+  const TRect last = ItemRect(count - 1);
+  if (Pos.y >= last.bottom && Pos.x >= client.left && Pos.x < client.right) return count;
+  return row < count ? row : count;
+}
+
+TRect TCustomListBox::ItemRect(int Index) {
+  TRect r{0, 0, 0, 0};
+  const int count = FItems->GetCount();
+  if (!HandleAllocated() || Index < 0 || Index > count) return r;
+  if (Index < count || count == 0) {
+    SendMessage(FHandle, LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r));
+    return r;
+  }
+  // One past the last row: where a new row would go.
+  SendMessage(FHandle, LB_GETITEMRECT, static_cast<WPARAM>(count - 1),
+              reinterpret_cast<LPARAM>(&r));
+  const int h = r.bottom - r.top;
+  r.top += h;
+  r.bottom += h;
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Publishing
+
+namespace {
+const std::vector<std::string> kBorderStyles{"bsNone", "bsSingle"};
+const std::vector<std::string> kListBoxStyles{"lbStandard", "lbOwnerDrawFixed",
+                                              "lbOwnerDrawVariable"};
+const std::vector<std::string> kImeModes{"imDisable", "imClose",   "imOpen",     "imDontCare",
+                                         "imSAlpha",  "imAlpha",   "imHira",     "imSKata",
+                                         "imKata",    "imChinese", "imSHanguel", "imHanguel"};
+
+// The stored height, not the measured one, so that a description reads back the same.
+struct StoredHeight : TCustomListBox {
+  static constexpr int TCustomListBox::*Field = &StoredHeight::FItemHeight;
+};
+int ItemHeightGet(TCustomListBox& l) { return l.*StoredHeight::Field; }
+}  // namespace
+
+VCL_CLASS_INFO(TCustomListBox, TWinControl)
+
+const TClassInfo* TListBox::StaticClassInfo() {
+  static const TClassInfo info = PublishOrdered(
+      TClassBuilder<TListBox, TCustomListBox>("TListBox")
+          .Enum("BorderStyle", &TListBox::GetBorderStyle, &TListBox::SetBorderStyle, kBorderStyles,
+                StoredDefault(bsSingle))
+          .Integer("Columns", &TListBox::GetColumns, &TListBox::SetColumns, StoredDefault(0))
+          .Boolean("ExtendedSelect", &TListBox::GetExtendedSelect, &TListBox::SetExtendedSelect,
+                   StoredDefault(true))
+          .Enum("ImeMode", &TListBox::GetImeMode, &TListBox::SetImeMode, kImeModes,
+                StoredDefault(imDontCare))
+          .String("ImeName", &TListBox::GetImeName, &TListBox::SetImeName)
+          .Boolean("IntegralHeight", &TListBox::GetIntegralHeight, &TListBox::SetIntegralHeight,
+                   StoredDefault(false))
+          .Integer("ItemHeight", &ItemHeightGet, &TListBox::SetItemHeight, StoredDefault(16))
+          .Object("Items", &TListBox::GetItems)
+          .Boolean("MultiSelect", &TListBox::GetMultiSelect, &TListBox::SetMultiSelect,
+                   StoredDefault(false))
+          .Boolean("Sorted", &TListBox::GetSorted, &TListBox::SetSorted, StoredDefault(false))
+          .Enum("Style", &TListBox::GetStyle, &TListBox::SetStyle, kListBoxStyles,
+                StoredDefault(lbStandard))
+          .Integer("TabWidth", &TListBox::GetTabWidth, &TListBox::SetTabWidth, StoredDefault(0))
+          .Event("OnDrawItem", &TListBox::OnDrawItem)
+          .Event("OnMeasureItem", &TListBox::OnMeasureItem)
+          .Build(),
+      {"Left", "Top", "Width", "Height", "Align", "Anchors",        "BiDiMode",       "BorderStyle", "Color",
+       "Columns",        "Constraints",    "Ctl3D",          "DragCursor",  "DragKind",
+       "DragMode",       "Enabled",        "ExtendedSelect", "Font",        "ImeMode",
+       "ImeName",        "IntegralHeight", "ItemHeight",     "Items",       "MultiSelect",
+       "ParentBiDiMode", "ParentColor",    "ParentCtl3D",    "ParentFont",  "ParentShowHint",
+       "ShowHint",       "Sorted",         "Style",          "TabOrder",    "TabStop",
+       "TabWidth",       "Visible",        "OnClick",        "OnDblClick",  "OnDrawItem",
+       "OnEnter",        "OnExit",         "OnKeyDown",      "OnKeyPress",  "OnKeyUp",
+       "OnMeasureItem",  "OnMouseDown",    "OnMouseMove",    "OnMouseUp"});
+  return &info;
+}
+
+}  // namespace vcl

@@ -1,0 +1,384 @@
+#include "platform/win/controls/ListModel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/win/Unicode.h"
+
+namespace win {
+
+// ---------------------------------------------------------------------------
+// RowHeights
+
+namespace {
+inline std::size_t LowBit(std::size_t i) { return i & (~i + 1); }
+}  // namespace
+
+void RowHeights::Clear() {
+  heights_.clear();
+  tree_.clear();
+}
+
+void RowHeights::Reserve(std::size_t n) {
+  heights_.reserve(n);
+  tree_.reserve(n + 1);
+}
+
+void RowHeights::Append(int height) {
+  if (tree_.empty()) tree_.push_back(0);
+  heights_.push_back(height);
+  const std::size_t n = heights_.size();
+  // Node n covers rows (n - lowbit(n), n]: its own height plus the sum of the
+  // rows before it in that span, read from the existing prefix sums.
+  tree_.push_back(height + Prefix(n - 1) - Prefix(n - LowBit(n)));
+}
+
+void RowHeights::Insert(std::size_t index, int height) {
+  if (index >= heights_.size()) {
+    Append(height);
+    return;
+  }
+  heights_.insert(heights_.begin() + static_cast<std::ptrdiff_t>(index), height);
+  Rebuild();
+}
+
+void RowHeights::Erase(std::size_t index) {
+  if (index >= heights_.size()) return;
+  heights_.erase(heights_.begin() + static_cast<std::ptrdiff_t>(index));
+  Rebuild();
+}
+
+void RowHeights::Set(std::size_t index, int height) {
+  if (index >= heights_.size()) return;
+  const long long delta = static_cast<long long>(height) - heights_[index];
+  heights_[index] = height;
+  for (std::size_t i = index + 1; i < tree_.size(); i += LowBit(i)) tree_[i] += delta;
+}
+
+long long RowHeights::Prefix(std::size_t index) const {
+  long long sum = 0;
+  for (std::size_t i = std::min(index, heights_.size()); i > 0; i -= LowBit(i)) sum += tree_[i];
+  return sum;
+}
+
+std::size_t RowHeights::IndexAt(long long offset) const {
+  if (offset < 0) return 0;
+  const std::size_t n = heights_.size();
+  std::size_t step = 1;
+  while (step * 2 <= n) step *= 2;
+  std::size_t pos = 0;
+  for (; step > 0; step /= 2) {
+    if (pos + step <= n && tree_[pos + step] <= offset) {
+      pos += step;
+      offset -= tree_[pos];
+    }
+  }
+  return pos;
+}
+
+void RowHeights::Rebuild() {
+  const std::size_t n = heights_.size();
+  tree_.assign(n + 1, 0);
+  for (std::size_t i = 1; i <= n; ++i) {
+    tree_[i] += heights_[i - 1];
+    const std::size_t parent = i + LowBit(i);
+    if (parent <= n) tree_[parent] += tree_[i];
+  }
+}
+
+// ---------------------------------------------------------------------------
+// ListModel
+
+namespace {
+
+// Kept only where it differs from the text, so that most texts cost no second copy.
+std::string FoldedOrEmpty(const std::string& text) {
+  std::string key = FoldForMatching(text);
+  return key == text ? std::string() : key;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+int ListModel::Insert(int index, std::string text, std::uintptr_t data) {
+  if (index == -1) index = Count();
+  if (index < 0 || index > Count()) return -1;
+  ListItem item;
+  item.folded = FoldedOrEmpty(text);
+  item.text = std::move(text);
+  item.data = data;
+  if (index == Count()) {
+    items_.push_back(std::move(item));
+  } else {
+    items_.insert(items_.begin() + index, std::move(item));
+    ShiftOnInsert(index);
+  }
+  IndexInserted(index);
+  return index;
+}
+
+int ListModel::SortedPosition(std::string_view text) const {
+  const std::string key = FoldForMatching(text);
+  auto it =
+      std::upper_bound(items_.begin(), items_.end(), key,
+                       [](const std::string& k, const ListItem& item) { return k < item.Key(); });
+  return static_cast<int>(it - items_.begin());
+}
+
+void ListModel::ShiftOnInsert(int index) {
+  auto shift = [index](int& i) {
+    if (i >= index) ++i;
+  };
+  shift(curSel_);
+  shift(caret_);
+  shift(anchor_);
+  if (selCount_ > 0) {
+    if (selLo_ >= index) ++selLo_;
+    if (selHi_ >= index) ++selHi_;
+  }
+}
+
+bool ListModel::Erase(int index) {
+  if (!Valid(index)) return false;
+  if (items_[static_cast<std::size_t>(index)].selected) --selCount_;
+  items_.erase(items_.begin() + index);
+  ShiftOnErase(index);
+  IndexErased(index);
+  return true;
+}
+
+void ListModel::ShiftOnErase(int index) {
+  if (curSel_ == index)
+    curSel_ = -1;
+  else if (curSel_ > index)
+    --curSel_;
+  // The caret and anchor stay on the row that takes the removed one's place.
+  auto shift = [&](int& i) {
+    if (i > index) --i;
+    if (i >= Count()) i = Count() - 1;
+  };
+  shift(caret_);
+  shift(anchor_);
+  if (selCount_ == 0) {
+    selLo_ = 0;
+    selHi_ = -1;
+  } else {
+    if (selLo_ > index) --selLo_;
+    if (selHi_ >= index) --selHi_;
+  }
+}
+
+void ListModel::Clear() {
+  items_.clear();
+  blocks_.clear();
+  starts_.clear();
+  curSel_ = caret_ = anchor_ = -1;
+  selCount_ = 0;
+  selLo_ = 0;
+  selHi_ = -1;
+}
+
+bool ListModel::SetText(int index, std::string text) {
+  if (!Valid(index)) return false;
+  ListItem& item = items_[static_cast<std::size_t>(index)];
+  item.folded = FoldedOrEmpty(text);
+  item.text = std::move(text);
+  IndexChanged(index);
+  return true;
+}
+
+bool ListModel::SetData(int index, std::uintptr_t data) {
+  if (!Valid(index)) return false;
+  items_[static_cast<std::size_t>(index)].data = data;
+  return true;
+}
+
+bool ListModel::IsSelected(int index) const {
+  if (!Valid(index)) return false;
+  return MultiSelect() ? items_[static_cast<std::size_t>(index)].selected : index == curSel_;
+}
+
+int ListModel::SelectedCount() const {
+  if (MultiSelect()) return selCount_;
+  return curSel_ >= 0 ? 1 : 0;
+}
+
+void ListModel::SetCurSel(int index) {
+  if (MultiSelect()) return;
+  curSel_ = Valid(index) ? index : -1;
+}
+
+void ListModel::SetSelected(int index, bool selected) {
+  if (!MultiSelect() || !Valid(index)) return;
+  ListItem& item = items_[static_cast<std::size_t>(index)];
+  if (item.selected == selected) return;
+  item.selected = selected;
+  if (selected) {
+    if (selCount_ == 0) {
+      selLo_ = selHi_ = index;
+    } else {
+      selLo_ = std::min(selLo_, index);
+      selHi_ = std::max(selHi_, index);
+    }
+    ++selCount_;
+  } else if (--selCount_ == 0) {
+    selLo_ = 0;
+    selHi_ = -1;
+  }
+}
+
+void ListModel::SetRange(int first, int last, bool selected) {
+  if (!MultiSelect()) return;
+  if (first > last) std::swap(first, last);
+  first = std::max(first, 0);
+  last = std::min(last, Count() - 1);
+  for (int i = first; i <= last; ++i) SetSelected(i, selected);
+}
+
+void ListModel::ClearSelection() {
+  if (!MultiSelect()) {
+    curSel_ = -1;
+    return;
+  }
+  const int hi = std::min(selHi_, Count() - 1);
+  for (int i = std::max(selLo_, 0); i <= hi && selCount_ > 0; ++i) SetSelected(i, false);
+  selCount_ = 0;
+  selLo_ = 0;
+  selHi_ = -1;
+}
+
+std::vector<int> ListModel::SelectedIndexes(std::size_t max) const {
+  std::vector<int> out;
+  if (!MultiSelect()) return out;
+  const int hi = std::min(selHi_, Count() - 1);
+  for (int i = std::max(selLo_, 0); i <= hi && out.size() < max; ++i)
+    if (items_[static_cast<std::size_t>(i)].selected) out.push_back(i);
+  return out;
+}
+
+int ListModel::Find(std::string_view text, int after, bool exact) const {
+  const int n = Count();
+  if (n == 0) return -1;
+  const int first = (after < 0 || after >= n - 1) ? 0 : after + 1;
+  // Letter case is ignored by comparing the texts' matching keys.
+  const std::string key = FoldForMatching(text);
+  const int found = FindKey(key, exact, first, n);
+  return found >= 0 ? found : FindKey(key, exact, 0, first);
+}
+
+// ---------------------------------------------------------------------------
+// The index
+
+std::size_t ListModel::BlockOf(int row) const {
+  // The last block that starts at or before the row.
+  const auto it = std::upper_bound(starts_.begin(), starts_.end(), row);
+  return it == starts_.begin() ? 0 : static_cast<std::size_t>(it - starts_.begin()) - 1;
+}
+
+void ListModel::Renumber(std::size_t fromBlock) {
+  starts_.resize(blocks_.size());
+  int start = fromBlock == 0 ? 0 : starts_[fromBlock - 1] + blocks_[fromBlock - 1].size;
+  for (std::size_t b = fromBlock; b < blocks_.size(); ++b) {
+    starts_[b] = start;
+    start += blocks_[b].size;
+  }
+}
+
+void ListModel::IndexInserted(int row) {
+  if (blocks_.empty()) blocks_.emplace_back();
+  // A row appended after the last one joins the last block, any other the block
+  // that held the row it displaced.
+  std::size_t b = row >= Count() - 1 ? blocks_.size() - 1 : BlockOf(row);
+  if (row >= Count() - 1 && blocks_[b].size >= kBlockRows) {
+    blocks_.emplace_back();
+    b = blocks_.size() - 1;
+  }
+  Block& block = blocks_[b];
+  ++block.size;
+  block.sorted = false;
+  if (block.size > 2 * kBlockRows) {
+    // Split in two halves; both are sorted again when next searched.
+    Block tail;
+    tail.size = block.size / 2;
+    block.size -= tail.size;
+    block.order.clear();
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(tail));
+  }
+  Renumber(b);
+}
+
+void ListModel::IndexErased(int row) {
+  if (blocks_.empty()) return;
+  const std::size_t b = BlockOf(row);
+  Block& block = blocks_[b];
+  --block.size;
+  block.sorted = false;
+  if (block.size == 0) blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
+  Renumber(b);
+}
+
+void ListModel::IndexChanged(int row) {
+  if (!blocks_.empty()) blocks_[BlockOf(row)].sorted = false;
+}
+
+void ListModel::SortBlock(const Block& b, int start) const {
+  b.order.resize(static_cast<std::size_t>(b.size));
+  for (int i = 0; i < b.size; ++i)
+    b.order[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i);
+  const ListItem* rows = items_.data() + start;
+  std::stable_sort(b.order.begin(), b.order.end(), [rows](std::uint16_t x, std::uint16_t y) {
+    return rows[x].Key() < rows[y].Key();
+  });
+  b.sorted = true;
+}
+
+int ListModel::FindInBlock(const Block& b, int start, std::string_view key, bool exact, int lo,
+                           int hi) const {
+  if (!b.sorted) SortBlock(b, start);
+  const ListItem* rows = items_.data() + start;
+  auto keyOf = [rows](std::uint16_t o) -> std::string_view { return rows[o].Key(); };
+  // The entries that match form one run: from the first key not below `key` for as
+  // long as the keys equal it (or begin with it).
+  const auto first =
+      std::lower_bound(b.order.begin(), b.order.end(), key,
+                       [&](std::uint16_t o, std::string_view k) { return keyOf(o) < k; });
+  const auto last = std::partition_point(first, b.order.end(), [&](std::uint16_t o) {
+    return exact ? keyOf(o) == key : StartsWith(keyOf(o), key);
+  });
+  if (first == last) return -1;
+  if (exact) {
+    // Equal keys are in row order: the first at or after `lo`.
+    const auto at = std::lower_bound(first, last, lo, [](std::uint16_t o, int l) { return o < l; });
+    return at != last && *at < hi ? start + *at : -1;
+  }
+  // Keys that begin with `key` are in key order; a short run is searched for its
+  // smallest row, a long one is faster found by walking the rows in order.
+  if (last - first <= 64) {
+    int best = -1;
+    for (auto it = first; it != last; ++it)
+      if (*it >= lo && *it < hi && (best < 0 || *it < best)) best = *it;
+    return best < 0 ? -1 : start + best;
+  }
+  for (int o = lo; o < hi; ++o)
+    if (StartsWith(rows[o].Key(), key)) return start + o;
+  return -1;
+}
+
+int ListModel::FindKey(std::string_view key, bool exact, int from, int to) const {
+  from = std::max(from, 0);
+  to = std::min(to, Count());
+  if (from >= to) return -1;
+  for (std::size_t b = BlockOf(from); b < blocks_.size() && starts_[b] < to; ++b) {
+    const int start = starts_[b];
+    const int lo = std::max(from - start, 0);
+    const int hi = std::min(to - start, blocks_[b].size);
+    const int found = FindInBlock(blocks_[b], start, key, exact, lo, hi);
+    if (found >= 0) return found;
+  }
+  return -1;
+}
+
+}  // namespace win

@@ -1,0 +1,76 @@
+#include "platform/win/System.h"
+
+#include <stdexcept>
+
+#include "platform/win/Backend.h"
+#include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/input/QueueInternal.h"
+#include "platform/win/window/WindowInternal.h"
+
+namespace win {
+
+namespace {
+System* g_current = nullptr;
+}
+
+System::System(std::unique_ptr<Backend> backend, int screenWidth, int screenHeight)
+    : backend_(std::move(backend)), screenWidth_(screenWidth), screenHeight_(screenHeight) {
+  if (!backend_) throw std::invalid_argument("win::System needs a backend");
+  static std::uint64_t lastId = 0;
+  id_ = ++lastId;
+  previous_ = g_current;
+  g_current = this;
+  gdi_ = std::make_unique<GdiState>();
+  windows_ = std::make_unique<WindowManager>();
+  queue_ = std::make_unique<QueueState>();
+}
+
+System::~System() {
+  ReleaseAttachments();
+  detail::DestroyAllWindows();
+  queue_.reset();
+  windows_.reset();
+  gdi_.reset();
+  backend_.reset();
+  g_current = previous_;
+}
+
+System* System::Current() { return g_current; }
+
+void System::ResizeScreen(int width, int height) {
+  screenWidth_ = width;
+  screenHeight_ = height;
+}
+
+RECT System::WorkArea() const {
+  if (workArea_.right > workArea_.left && workArea_.bottom > workArea_.top) return workArea_;
+  return RECT{0, 0, screenWidth_, screenHeight_};
+}
+
+void System::SetWorkArea(const RECT& area) { workArea_ = area; }
+
+Attachment* System::GetAttachment(const std::string& key) const {
+  for (const auto& [name, value] : attachments_)
+    if (name == key) return value.get();
+  return nullptr;
+}
+
+void System::SetAttachment(const std::string& key, std::unique_ptr<Attachment> value) {
+  for (auto& [name, existing] : attachments_)
+    if (name == key) {
+      existing = std::move(value);
+      return;
+    }
+  attachments_.emplace_back(key, std::move(value));
+}
+
+void System::ReleaseAttachments() {
+  while (!attachments_.empty()) {
+    // Pop before destroying, so an attachment's destructor may look others up.
+    auto last = std::move(attachments_.back().second);
+    attachments_.pop_back();
+    last.reset();
+  }
+}
+
+}  // namespace win

@@ -1,0 +1,322 @@
+#include "platform/win/gdi/Font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "platform/win/WinConst.h"
+
+namespace win {
+
+// ---------------------------------------------------------------------------
+// Faces
+
+struct FontFace {
+  FT_Face ft = nullptr;
+  bool emboldenSynth = false;
+  bool obliqueSynth = false;
+  std::unordered_map<char32_t, Glyph> glyphs;
+  Glyph empty;
+
+  ~FontFace() {
+    if (ft) FT_Done_Face(ft);
+  }
+};
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Face names programs ask for that mean "the proportional UI face" or "a fixed
+// pitch face"; both resolve to DejaVu when installed so metrics are the same
+// on every machine.
+bool IsSansAlias(const std::string& lower) {
+  static const std::set<std::string> names{"",
+                                           "system",
+                                           "ms sans serif",
+                                           "microsoft sans serif",
+                                           "ms shell dlg",
+                                           "ms shell dlg 2",
+                                           "tahoma",
+                                           "arial",
+                                           "segoe ui",
+                                           "helvetica",
+                                           "sans",
+                                           "sans-serif"};
+  return names.count(lower) != 0;
+}
+
+// The dialog faces of the classic desktop were narrow bitmap faces at small sizes: the -11
+// face of "MS Sans Serif" has a 13-pixel cell and an average character width of 5. Forms laid
+// out for them (labels of fixed width, rows of 13 pixels) only fit a narrow face with the same
+// cell, so at small sizes these names resolve to a narrow sans scaled to that cell.
+bool IsClassicDialogFace(const std::string& lower) {
+  static const std::set<std::string> names{
+      "",       "system", "ms sans serif", "microsoft sans serif", "ms shell dlg", "ms shell dlg 2",
+      "tahoma", "arial",  "helvetica"};
+  return names.count(lower) != 0;
+}
+
+constexpr LONG kLargestNarrowEm = 13;  // 10 points at 96 dpi
+
+// The cell height of the classic face for an em height, as its bitmap sizes were built.
+LONG ClassicCellHeight(LONG em) { return static_cast<LONG>(std::lround(em * 13.0 / 11.0)); }
+
+bool IsMonoAlias(const std::string& lower) {
+  static const std::set<std::string> names{"courier new",    "courier",  "fixedsys",  "terminal",
+                                           "lucida console", "consolas", "monospace", "mono"};
+  return names.count(lower) != 0;
+}
+
+bool FileExists(const std::string& path) {
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::fclose(f);
+    return true;
+  }
+  return false;
+}
+
+// Asks fontconfig for `family`; returns the file when the match is that family
+// (or any match when `anyFamily`).
+std::string FcMatchFile(const std::string& family, bool bold, bool italic, bool anyFamily) {
+  // Fontconfig's state is process-wide; hand it back at exit so leak checkers
+  // see it freed.
+  static const bool initialised = [] {
+    if (FcInit() != FcTrue) return false;
+    std::atexit(FcFini);
+    return true;
+  }();
+  if (!initialised) return {};
+  FcPattern* pat = FcPatternCreate();
+  if (!pat) return {};
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  std::string file;
+  if (match) {
+    FcChar8* path = nullptr;
+    FcChar8* matchedFamily = nullptr;
+    const bool sameFamily =
+        anyFamily || (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+                      Lower(reinterpret_cast<const char*>(matchedFamily)) == Lower(family));
+    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+      file = reinterpret_cast<const char*>(path);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pat);
+  return file;
+}
+
+int RoundDiv(double v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+FontEngine::FontEngine() {
+  FT_Library lib = nullptr;
+  if (FT_Init_FreeType(&lib) == 0) library_ = lib;
+}
+
+FontEngine::~FontEngine() {
+  instances_.clear();
+  faces_.clear();
+  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+}
+
+FontEngine::FoundFile FontEngine::FindFile(const std::string& face, bool bold, bool italic,
+                                           bool narrow) {
+  const std::string lower = Lower(face);
+  const std::string key =
+      lower + (bold ? "|b" : "|n") + (italic ? "i" : "r") + (narrow ? "|narrow" : "");
+  if (auto it = files_.find(key); it != files_.end()) return it->second;
+
+  const bool mono = IsMonoAlias(lower);
+  std::vector<std::pair<std::string, bool>> tries;  // family, accept any family
+  if (narrow) tries.emplace_back(kNarrowFamily, false);
+  if (!mono && !IsSansAlias(lower)) tries.emplace_back(face, false);
+  tries.emplace_back(mono ? "DejaVu Sans Mono" : "DejaVu Sans", false);
+  tries.emplace_back(mono ? "monospace" : "sans-serif", true);
+
+  FoundFile found;
+  for (const auto& [family, any] : tries) {
+    found.file = FcMatchFile(family, bold, italic, any);
+    if (!found.file.empty() && FileExists(found.file)) {
+      found.narrow = narrow && family == kNarrowFamily;
+      break;
+    }
+    found.file.clear();
+  }
+  if (found.file.empty()) {
+    const std::string dir = "/usr/share/fonts/truetype/dejavu/";
+    const std::string base = mono ? "DejaVuSansMono" : "DejaVuSans";
+    found.file = dir + base + (bold ? "-Bold.ttf" : ".ttf");
+    if (!FileExists(found.file)) found.file = dir + base + ".ttf";
+  }
+  files_[key] = found;
+  return found;
+}
+
+FontFace* FontEngine::LoadFace(const std::string& path, int sizeKey, bool embolden, bool oblique) {
+  // Synthesised styles render different glyphs: they get faces of their own.
+  auto key = std::make_pair(path + (embolden ? "|B" : "") + (oblique ? "|I" : ""), sizeKey);
+  if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
+  FontFace* result = nullptr;
+  FT_Face ft = nullptr;
+  if (library_ && FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), 0, &ft) == 0) {
+    if (sizeKey > 0) FT_Set_Char_Size(ft, 0, sizeKey, 72, 72);  // 26.6 pixels at 72 dpi
+    auto face = std::make_unique<FontFace>();
+    face->ft = ft;
+    face->emboldenSynth = embolden;
+    face->obliqueSynth = oblique;
+    result = face.get();
+    faces_[key] = std::move(face);
+  } else {
+    faces_[key] = nullptr;
+  }
+  return result;
+}
+
+std::shared_ptr<FontInstance> FontEngine::Resolve(const LOGFONT& lf) {
+  const bool bold = lf.lfWeight >= 600;
+  const bool italic = lf.lfItalic != 0;
+  const LONG height = lf.lfHeight == 0 ? -11 : lf.lfHeight;
+  const std::string key = Lower(lf.lfFaceName) + "|" + std::to_string(height) + "|" +
+                          (bold ? "b" : "n") + (italic ? "i" : "r") + (lf.lfUnderline ? "u" : "") +
+                          (lf.lfStrikeOut ? "s" : "");
+  if (auto it = instances_.find(key); it != instances_.end()) return it->second;
+
+  auto inst = std::make_shared<FontInstance>();
+  inst->underline = lf.lfUnderline != 0;
+  inst->strikeOut = lf.lfStrikeOut != 0;
+  TEXTMETRIC& tm = inst->tm;
+  tm.tmWeight = bold ? std::max<LONG>(lf.lfWeight, FW_BOLD) : (lf.lfWeight ? lf.lfWeight : 400);
+  tm.tmItalic = italic ? 1 : 0;
+  tm.tmUnderlined = lf.lfUnderline;
+  tm.tmStruckOut = lf.lfStrikeOut;
+  tm.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
+
+  const bool small =
+      height < 0 ? -height <= kLargestNarrowEm : height <= ClassicCellHeight(kLargestNarrowEm);
+  const FoundFile found =
+      FindFile(lf.lfFaceName, bold, italic, small && IsClassicDialogFace(Lower(lf.lfFaceName)));
+  const std::string& path = found.file;
+  FontFace* info = LoadFace(path, 0);
+  if (!info) {
+    // No font at all: metrics of a plausible face, glyphs that draw nothing.
+    const int em = height < 0 ? -height : std::max(1, height * 86 / 100);
+    tm.tmAscent = RoundDiv(em * 0.93);
+    tm.tmDescent = height > 0 ? height - tm.tmAscent : RoundDiv(em * 0.24);
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = tm.tmHeight - em;
+    tm.tmAveCharWidth = std::max(1, em / 2);
+    tm.tmMaxCharWidth = em;
+    instances_[key] = inst;
+    return inst;
+  }
+
+  // Cell metrics from the font's Windows ascent/descent (OS/2 table), as the
+  // real system measures them.
+  FT_Face ft = info->ft;
+  const double upem = ft->units_per_EM ? ft->units_per_EM : 2048;
+  double winA = ft->ascender;
+  double winD = -ft->descender;
+  double avgWidth = 0;
+  double extLeading = 0;
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2))) {
+    if (os2->usWinAscent + os2->usWinDescent > 0) {
+      winA = os2->usWinAscent;
+      winD = os2->usWinDescent;
+    }
+    avgWidth = os2->xAvgCharWidth;
+    extLeading = (os2->sTypoAscender - os2->sTypoDescender + os2->sTypoLineGap) - (winA + winD);
+  }
+  if (winA + winD <= 0) winA = upem, winD = 0;
+
+  double emPx = 0;
+  if (height < 0) {
+    emPx = -height;
+    tm.tmAscent = RoundDiv(emPx * winA / upem);
+    tm.tmDescent =
+        found.narrow ? ClassicCellHeight(-height) - tm.tmAscent : RoundDiv(emPx * winD / upem);
+  } else {
+    // A positive height is the cell height: scale the ascent+descent to it.
+    emPx = height * upem / (winA + winD);
+    tm.tmAscent = RoundDiv(height * winA / (winA + winD));
+    tm.tmDescent = height - tm.tmAscent;
+  }
+  const double scale = emPx / upem;
+  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - RoundDiv(emPx));
+  tm.tmExternalLeading = std::max(0, RoundDiv(extLeading * scale));
+  tm.tmMaxCharWidth = static_cast<LONG>(std::ceil(ft->max_advance_width * scale));
+  inst->underlineOffset = std::max(1, RoundDiv(-ft->underline_position * scale));
+  inst->lineThickness = std::max(1, RoundDiv(ft->underline_thickness * scale));
+
+  const int sizeKey = std::max(1, RoundDiv(emPx * 64));
+  const bool fileBold = (ft->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+  const bool fileItalic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  inst->face = LoadFace(path, sizeKey, bold && !fileBold, italic && !fileItalic);
+  tm.tmAveCharWidth = avgWidth > 0 ? RoundDiv(avgWidth * scale) : inst->Advance(U'x');
+  if (tm.tmAveCharWidth <= 0) tm.tmAveCharWidth = std::max(1, RoundDiv(emPx / 2));
+  instances_[key] = inst;
+  return inst;
+}
+
+// ---------------------------------------------------------------------------
+// Glyphs
+
+const Glyph& FontInstance::GetGlyph(char32_t cp) {
+  if (!face) {
+    static Glyph synthetic;
+    synthetic.advance = cp < 0x20 ? 0 : std::max<int>(1, tm.tmAveCharWidth);
+    return synthetic;
+  }
+  if (auto it = face->glyphs.find(cp); it != face->glyphs.end()) return it->second;
+  Glyph& g = face->glyphs[cp];
+  if (cp < 0x20) return g;  // control characters take no room and show nothing
+  FT_Face ft = face->ft;
+  const FT_UInt index = FT_Get_Char_Index(ft, cp);
+  if (FT_Load_Glyph(ft, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
+  FT_GlyphSlot slot = ft->glyph;
+  if (face->obliqueSynth) FT_GlyphSlot_Oblique(slot);
+  if (face->emboldenSynth) FT_GlyphSlot_Embolden(slot);
+  g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+  const FT_Bitmap& bm = slot->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.height = static_cast<int>(bm.rows);
+  g.coverage.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+  for (int y = 0; y < g.height; ++y) {
+    const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+    if (bm.pitch < 0) row = bm.buffer + static_cast<ptrdiff_t>(g.height - 1 - y) * -bm.pitch;
+    std::copy(row, row + g.width, g.coverage.begin() + static_cast<ptrdiff_t>(y) * g.width);
+  }
+  return g;
+}
+
+int FontInstance::Width(const std::u32string& text) {
+  int w = 0;
+  for (char32_t c : text) w += Advance(c);
+  return w;
+}
+
+}  // namespace win
