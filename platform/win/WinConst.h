@@ -1,13 +1,13 @@
 // Numeric constants of the window system: message numbers, style bits, flags and
-// codes. The values are those of the system this one stands in for, so that every
-// number quoted for the control (0x27, 0x4205, HTBORDER 18, MA_NOACTIVATE 3) holds.
-// Generated once from a plain list; edit here directly.
+// codes (those of drawing, metrics and colours are in GdiConst.h). The values are those of the
+// system this one stands in for, so that every number quoted for the control (0x27, 0x4205,
+// HTBORDER 18, MA_NOACTIVATE 3) holds. Generated once from a plain list; edit here directly.
 #pragma once
 
+#include "platform/win/GdiConst.h"
 #include "platform/win/WinTypes.h"
 
 namespace win {
-
 
 // Window messages
 constexpr UINT WM_NULL = 0x0000;
@@ -107,6 +107,12 @@ constexpr UINT WM_UNDO = 0x0304;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
+
+// Colour messages of message boxes, dialogs and scroll bars (the component layer
+// reflects every WM_CTLCOLOR* to the control it concerns).
+constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+constexpr UINT WM_CTLCOLORDLG = 0x0136;
+constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
 
 // Edit control
 constexpr UINT EM_GETSEL = 0x00B0;
@@ -470,256 +476,15 @@ constexpr UINT VK_OEM_PERIOD = 0xBE;
 constexpr UINT VK_OEM_2 = 0xBF;
 constexpr UINT VK_PACKET = 0xE7;
 
-// System metrics
-constexpr UINT SM_CXSCREEN = 0;
-constexpr UINT SM_CYSCREEN = 1;
-constexpr UINT SM_CXVSCROLL = 2;
-constexpr UINT SM_CYHSCROLL = 3;
-constexpr UINT SM_CYCAPTION = 4;
-constexpr UINT SM_CXBORDER = 5;
-constexpr UINT SM_CYBORDER = 6;
-constexpr UINT SM_CXDLGFRAME = 7;
-constexpr UINT SM_CYDLGFRAME = 8;
-constexpr UINT SM_CXFIXEDFRAME = 7;
-constexpr UINT SM_CYFIXEDFRAME = 8;
-constexpr UINT SM_CYVTHUMB = 9;
-constexpr UINT SM_CXHTHUMB = 10;
-constexpr UINT SM_CXICON = 11;
-constexpr UINT SM_CYICON = 12;
-constexpr UINT SM_CXCURSOR = 13;
-constexpr UINT SM_CYCURSOR = 14;
-constexpr UINT SM_CYMENU = 15;
-constexpr UINT SM_CXFULLSCREEN = 16;
-constexpr UINT SM_CYFULLSCREEN = 17;
-constexpr UINT SM_CYVSCROLL = 20;
-constexpr UINT SM_CXHSCROLL = 21;
-constexpr UINT SM_SWAPBUTTON = 23;
-constexpr UINT SM_CXMIN = 28;
-constexpr UINT SM_CYMIN = 29;
-constexpr UINT SM_CXSIZE = 30;
-constexpr UINT SM_CYSIZE = 31;
-constexpr UINT SM_CXFRAME = 32;
-constexpr UINT SM_CYFRAME = 33;
-constexpr UINT SM_CXSIZEFRAME = 32;
-constexpr UINT SM_CYSIZEFRAME = 33;
-constexpr UINT SM_CXDOUBLECLK = 36;
-constexpr UINT SM_CYDOUBLECLK = 37;
-constexpr UINT SM_CXEDGE = 45;
-constexpr UINT SM_CYEDGE = 46;
-constexpr UINT SM_CXSMICON = 49;
-constexpr UINT SM_CYSMICON = 50;
-constexpr UINT SM_CYSMCAPTION = 51;
-constexpr UINT SM_CXDRAG = 68;
-constexpr UINT SM_CYDRAG = 69;
-constexpr UINT SM_MOUSEWHEELPRESENT = 75;
-
-// System colours
-constexpr UINT COLOR_SCROLLBAR = 0;
-constexpr UINT COLOR_BACKGROUND = 1;
-constexpr UINT COLOR_ACTIVECAPTION = 2;
-constexpr UINT COLOR_INACTIVECAPTION = 3;
-constexpr UINT COLOR_MENU = 4;
-constexpr UINT COLOR_WINDOW = 5;
-constexpr UINT COLOR_WINDOWFRAME = 6;
-constexpr UINT COLOR_MENUTEXT = 7;
-constexpr UINT COLOR_WINDOWTEXT = 8;
-constexpr UINT COLOR_CAPTIONTEXT = 9;
-constexpr UINT COLOR_ACTIVEBORDER = 10;
-constexpr UINT COLOR_INACTIVEBORDER = 11;
-constexpr UINT COLOR_APPWORKSPACE = 12;
-constexpr UINT COLOR_HIGHLIGHT = 13;
-constexpr UINT COLOR_HIGHLIGHTTEXT = 14;
-constexpr UINT COLOR_BTNFACE = 15;
-constexpr UINT COLOR_BTNSHADOW = 16;
-constexpr UINT COLOR_GRAYTEXT = 17;
-constexpr UINT COLOR_BTNTEXT = 18;
-constexpr UINT COLOR_INACTIVECAPTIONTEXT = 19;
-constexpr UINT COLOR_BTNHIGHLIGHT = 20;
-constexpr UINT COLOR_3DDKSHADOW = 21;
-constexpr UINT COLOR_3DLIGHT = 22;
-constexpr UINT COLOR_INFOTEXT = 23;
-constexpr UINT COLOR_INFOBK = 24;
-constexpr UINT COLOR_HOTLIGHT = 26;
-constexpr UINT COLOR_GRADIENTACTIVECAPTION = 27;
-constexpr UINT COLOR_GRADIENTINACTIVECAPTION = 28;
-constexpr UINT COLOR_3DFACE = 15;
-constexpr UINT COLOR_3DSHADOW = 16;
-constexpr UINT COLOR_3DHIGHLIGHT = 20;
-
-// GDI
-constexpr UINT PS_SOLID = 0;
-constexpr UINT PS_DASH = 1;
-constexpr UINT PS_DOT = 2;
-constexpr UINT PS_DASHDOT = 3;
-constexpr UINT PS_DASHDOTDOT = 4;
-constexpr UINT PS_NULL = 5;
-constexpr UINT PS_INSIDEFRAME = 6;
-constexpr UINT BS_SOLID = 0;
-constexpr UINT BS_NULL = 1;
-constexpr UINT BS_HOLLOW = 1;
-constexpr UINT BS_HATCHED = 2;
-constexpr UINT R2_BLACK = 1;
-constexpr UINT R2_NOTMERGEPEN = 2;
-constexpr UINT R2_MASKNOTPEN = 3;
-constexpr UINT R2_NOTCOPYPEN = 4;
-constexpr UINT R2_MASKPENNOT = 5;
-constexpr UINT R2_NOT = 6;
-constexpr UINT R2_XORPEN = 7;
-constexpr UINT R2_NOTMASKPEN = 8;
-constexpr UINT R2_MASKPEN = 9;
-constexpr UINT R2_NOTXORPEN = 10;
-constexpr UINT R2_NOP = 11;
-constexpr UINT R2_MERGENOTPEN = 12;
-constexpr UINT R2_COPYPEN = 13;
-constexpr UINT R2_MERGEPENNOT = 14;
-constexpr UINT R2_MERGEPEN = 15;
-constexpr UINT R2_WHITE = 16;
-constexpr UINT TRANSPARENT = 1;
-constexpr UINT OPAQUE = 2;
-constexpr UINT ETO_OPAQUE = 0x0002;
-constexpr UINT ETO_CLIPPED = 0x0004;
-constexpr UINT SRCCOPY = 0x00CC0020;
-constexpr UINT SRCPAINT = 0x00EE0086;
-constexpr UINT SRCAND = 0x008800C6;
-constexpr UINT SRCINVERT = 0x00660046;
-constexpr UINT NOTSRCCOPY = 0x00330008;
-constexpr UINT MERGECOPY = 0x00C000CA;
-constexpr UINT PATCOPY = 0x00F00021;
-constexpr UINT PATINVERT = 0x005A0049;
-constexpr UINT DSTINVERT = 0x00550009;
-constexpr UINT BLACKNESS = 0x00000042;
-constexpr UINT WHITENESS = 0x00FF0062;
-constexpr UINT WHITE_BRUSH = 0;
-constexpr UINT LTGRAY_BRUSH = 1;
-constexpr UINT GRAY_BRUSH = 2;
-constexpr UINT DKGRAY_BRUSH = 3;
-constexpr UINT BLACK_BRUSH = 4;
-constexpr UINT NULL_BRUSH = 5;
-constexpr UINT HOLLOW_BRUSH = 5;
-constexpr UINT WHITE_PEN = 6;
-constexpr UINT BLACK_PEN = 7;
-constexpr UINT NULL_PEN = 8;
-constexpr UINT OEM_FIXED_FONT = 10;
-constexpr UINT ANSI_FIXED_FONT = 11;
-constexpr UINT ANSI_VAR_FONT = 12;
-constexpr UINT SYSTEM_FONT = 13;
-constexpr UINT DEVICE_DEFAULT_FONT = 14;
-constexpr UINT SYSTEM_FIXED_FONT = 16;
-constexpr UINT DEFAULT_GUI_FONT = 17;
-constexpr UINT OBJ_PEN = 1;
-constexpr UINT OBJ_BRUSH = 2;
-constexpr UINT OBJ_DC = 3;
-constexpr UINT OBJ_FONT = 6;
-constexpr UINT OBJ_BITMAP = 7;
-constexpr UINT OBJ_REGION = 8;
-constexpr UINT OBJ_MEMDC = 10;
-constexpr UINT ERROR_REGION = 0;
-constexpr UINT NULLREGION = 1;
-constexpr UINT SIMPLEREGION = 2;
-constexpr UINT COMPLEXREGION = 3;
-constexpr UINT RGN_AND = 1;
-constexpr UINT RGN_OR = 2;
-constexpr UINT RGN_XOR = 3;
-constexpr UINT RGN_DIFF = 4;
-constexpr UINT RGN_COPY = 5;
-constexpr UINT FW_NORMAL = 400;
-constexpr UINT FW_BOLD = 700;
-constexpr UINT ANSI_CHARSET = 0;
-constexpr UINT DEFAULT_CHARSET = 1;
-constexpr UINT SYMBOL_CHARSET = 2;
-constexpr UINT LOGPIXELSX = 88;
-constexpr UINT LOGPIXELSY = 90;
-constexpr UINT HORZRES = 8;
-constexpr UINT VERTRES = 10;
-constexpr UINT BITSPIXEL = 12;
-constexpr UINT BDR_RAISEDOUTER = 0x0001;
-constexpr UINT BDR_SUNKENOUTER = 0x0002;
-constexpr UINT BDR_RAISEDINNER = 0x0004;
-constexpr UINT BDR_SUNKENINNER = 0x0008;
-constexpr UINT BDR_OUTER = 0x0003;
-constexpr UINT BDR_INNER = 0x000C;
-constexpr UINT EDGE_RAISED = 0x0005;
-constexpr UINT EDGE_SUNKEN = 0x000A;
-constexpr UINT EDGE_ETCHED = 0x0006;
-constexpr UINT EDGE_BUMP = 0x0009;
-constexpr UINT BF_LEFT = 0x0001;
-constexpr UINT BF_TOP = 0x0002;
-constexpr UINT BF_RIGHT = 0x0004;
-constexpr UINT BF_BOTTOM = 0x0008;
-constexpr UINT BF_TOPLEFT = 0x0003;
-constexpr UINT BF_TOPRIGHT = 0x0006;
-constexpr UINT BF_BOTTOMLEFT = 0x0009;
-constexpr UINT BF_BOTTOMRIGHT = 0x000C;
-constexpr UINT BF_RECT = 0x000F;
-constexpr UINT BF_DIAGONAL = 0x0010;
-constexpr UINT BF_MIDDLE = 0x0800;
-constexpr UINT BF_SOFT = 0x1000;
-constexpr UINT BF_ADJUST = 0x2000;
-constexpr UINT BF_FLAT = 0x4000;
-constexpr UINT BF_MONO = 0x8000;
-constexpr UINT DFC_CAPTION = 1;
-constexpr UINT DFC_MENU = 2;
-constexpr UINT DFC_SCROLL = 3;
-constexpr UINT DFC_BUTTON = 4;
-constexpr UINT DFCS_CAPTIONCLOSE = 0x0000;
-constexpr UINT DFCS_CAPTIONMIN = 0x0001;
-constexpr UINT DFCS_CAPTIONMAX = 0x0002;
-constexpr UINT DFCS_CAPTIONRESTORE = 0x0003;
-constexpr UINT DFCS_SCROLLUP = 0x0000;
-constexpr UINT DFCS_SCROLLDOWN = 0x0001;
-constexpr UINT DFCS_SCROLLLEFT = 0x0002;
-constexpr UINT DFCS_SCROLLRIGHT = 0x0003;
-constexpr UINT DFCS_SCROLLCOMBOBOX = 0x0005;
-constexpr UINT DFCS_SCROLLSIZEGRIP = 0x0008;
-constexpr UINT DFCS_BUTTONCHECK = 0x0000;
-constexpr UINT DFCS_BUTTONRADIO = 0x0004;
-constexpr UINT DFCS_BUTTON3STATE = 0x0008;
-constexpr UINT DFCS_BUTTONPUSH = 0x0010;
-constexpr UINT DFCS_INACTIVE = 0x0100;
-constexpr UINT DFCS_PUSHED = 0x0200;
-constexpr UINT DFCS_CHECKED = 0x0400;
-constexpr UINT DFCS_TRANSPARENT = 0x0800;
-constexpr UINT DFCS_HOT = 0x1000;
-constexpr UINT DFCS_ADJUSTRECT = 0x2000;
-constexpr UINT DFCS_FLAT = 0x4000;
-constexpr UINT DFCS_MONO = 0x8000;
-constexpr UINT DT_TOP = 0x0000;
-constexpr UINT DT_LEFT = 0x0000;
-constexpr UINT DT_CENTER = 0x0001;
-constexpr UINT DT_RIGHT = 0x0002;
-constexpr UINT DT_VCENTER = 0x0004;
-constexpr UINT DT_BOTTOM = 0x0008;
-constexpr UINT DT_WORDBREAK = 0x0010;
-constexpr UINT DT_SINGLELINE = 0x0020;
-constexpr UINT DT_EXPANDTABS = 0x0040;
-constexpr UINT DT_NOCLIP = 0x0100;
-constexpr UINT DT_CALCRECT = 0x0400;
-constexpr UINT DT_NOPREFIX = 0x0800;
-constexpr UINT DT_END_ELLIPSIS = 0x8000;
-constexpr UINT TA_LEFT = 0;
-constexpr UINT TA_RIGHT = 2;
-constexpr UINT TA_CENTER = 6;
-constexpr UINT TA_TOP = 0;
-constexpr UINT TA_BOTTOM = 8;
-constexpr UINT TA_BASELINE = 24;
-
-// Owner draw
-constexpr UINT ODT_LISTBOX = 2;
-constexpr UINT ODT_COMBOBOX = 3;
-constexpr UINT ODT_BUTTON = 4;
-constexpr UINT ODA_DRAWENTIRE = 0x0001;
-constexpr UINT ODA_SELECT = 0x0002;
-constexpr UINT ODA_FOCUS = 0x0004;
-constexpr UINT ODS_SELECTED = 0x0001;
-constexpr UINT ODS_GRAYED = 0x0002;
-constexpr UINT ODS_DISABLED = 0x0004;
-constexpr UINT ODS_CHECKED = 0x0008;
-constexpr UINT ODS_FOCUS = 0x0010;
-constexpr UINT ODS_DEFAULT = 0x0020;
-constexpr UINT ODS_HOTLIGHT = 0x0040;
-constexpr UINT ODS_NOACCEL = 0x0100;
-constexpr UINT ODS_NOFOCUSRECT = 0x0200;
-constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+// Punctuation keys of a US layout, beyond those above.
+constexpr UINT VK_OEM_3 = 0xC0;
+constexpr UINT VK_OEM_4 = 0xDB;
+constexpr UINT VK_OEM_5 = 0xDC;
+constexpr UINT VK_OEM_6 = 0xDD;
+constexpr UINT VK_OEM_7 = 0xDE;
+constexpr UINT VK_NUMPAD9 = 0x69;
+constexpr UINT VK_SEPARATOR = 0x6C;
+constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
 
 // Cursors
 constexpr UINT IDC_ARROW = 32512;
@@ -740,54 +505,5 @@ inline HWND const HWND_TOP = nullptr;
 inline HWND const HWND_BOTTOM = reinterpret_cast<HWND>(std::intptr_t{1});
 inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(std::intptr_t{-1});
 inline HWND const HWND_NOTOPMOST = reinterpret_cast<HWND>(std::intptr_t{-2});
-
-constexpr int GDI_ERROR_INT = -1;
-
-// GDI names used by the drawing code and its callers.
-constexpr UINT SRCERASE = 0x00440328;
-constexpr UINT NOTSRCERASE = 0x001100A6;
-constexpr UINT MERGEPAINT = 0x00BB0226;
-constexpr UINT TA_NOUPDATECP = 0;
-constexpr UINT TA_UPDATECP = 1;
-constexpr UINT COLOR_MENUHILIGHT = 29;
-constexpr UINT COLOR_MENUBAR = 30;
-constexpr UINT DT_EXTERNALLEADING = 0x0200;
-constexpr UINT DT_INTERNAL = 0x1000;
-constexpr UINT DT_EDITCONTROL = 0x2000;
-constexpr UINT DT_PATH_ELLIPSIS = 0x4000;
-constexpr UINT DT_WORD_ELLIPSIS = 0x00040000;
-constexpr UINT DT_HIDEPREFIX = 0x00100000;
-constexpr UINT TECHNOLOGY = 2;
-constexpr UINT PLANES = 14;
-constexpr UINT NUMCOLORS = 24;
-constexpr UINT RASTERCAPS = 38;
-constexpr UINT DT_RASDISPLAY = 1;
-constexpr UINT FW_DONTCARE = 0;
-constexpr UINT FW_THIN = 100;
-constexpr UINT FW_LIGHT = 300;
-constexpr UINT FW_MEDIUM = 500;
-constexpr UINT FW_SEMIBOLD = 600;
-constexpr UINT FW_EXTRABOLD = 800;
-constexpr UINT FW_HEAVY = 900;
-
-// Punctuation keys of a US layout, beyond those above.
-constexpr UINT VK_OEM_3 = 0xC0;
-constexpr UINT VK_OEM_4 = 0xDB;
-constexpr UINT VK_OEM_5 = 0xDC;
-constexpr UINT VK_OEM_6 = 0xDD;
-constexpr UINT VK_OEM_7 = 0xDE;
-constexpr UINT VK_NUMPAD9 = 0x69;
-constexpr UINT VK_SEPARATOR = 0x6C;
-constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
-
-// Colour messages of message boxes, dialogs and scroll bars (the component layer
-// reflects every WM_CTLCOLOR* to the control it concerns).
-constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
-constexpr UINT WM_CTLCOLORDLG = 0x0136;
-constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
-
-// Right-to-left reading order for ExtTextOut (drawn left to right here; kept so that
-// the flag travels as callers set it).
-constexpr UINT ETO_RTLREADING = 0x0080;
 
 }  // namespace win

@@ -8,6 +8,9 @@
 
 namespace vcl::detail {
 
+// The window property that leads from a control window to its TWinControl.
+inline constexpr const char* kControlProp = "VclControl";
+
 struct ControlsState : win::Attachment {
   TControl* MouseControl = nullptr;
   TControl* CaptureControl = nullptr;

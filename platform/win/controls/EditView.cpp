@@ -1,0 +1,247 @@
+// The EDIT window's view: where text and positions sit in the client area,
+// scrolling that keeps the caret inside the formatting rectangle, the caret,
+// and painting with the colours the parent chooses.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/win/Unicode.h"
+#include "platform/win/Win.h"
+#include "platform/win/controls/EditImpl.h"
+
+namespace win::edit {
+
+namespace {
+
+// What is shown for the text between two positions of one line: the text
+// itself, or one password character per character.
+std::string Shown(const State& s, std::size_t from, std::size_t to) {
+  const std::string& text = s.model.Text();
+  if (!HasStyle(s.hwnd, ES_PASSWORD)) return text.substr(from, to - from);
+  std::string out;
+  const std::string mark = EncodeUtf8(s.passwordChar);
+  for (std::size_t i = from; i < to; i = utf8::Next(text, i)) out += mark;
+  return out;
+}
+
+RECT DefaultFormat(const State& s) {
+  RECT r = ClientRect(s.hwnd);
+  r.left += s.marginLeft;
+  r.right -= s.marginRight;
+  if (r.right < r.left) r.right = r.left;
+  return r;
+}
+
+// X of a position from the start of its line, before scrolling.
+int LineX(const State& s, const Measure& m, std::size_t pos) {
+  return m.Width(Shown(s, s.model.LineStart(pos), pos));
+}
+
+}  // namespace
+
+HFONT FontOf(const State& s) {
+  return s.font ? s.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
+
+Measure::Measure(const State& s) : dc_(CreateCompatibleDC(nullptr)) {
+  if (dc_) old_ = SelectObject(dc_, FontOf(s));
+}
+
+Measure::~Measure() {
+  if (!dc_) return;
+  SelectObject(dc_, old_);
+  DeleteDC(dc_);
+}
+
+int Measure::Width(std::string_view text) const {
+  SIZE size;
+  if (!dc_ || text.empty() || !GetTextExtentPoint32(dc_, text, &size)) return 0;
+  return size.cx;
+}
+
+int Measure::LineHeight() const {
+  TEXTMETRIC tm;
+  if (!dc_ || !GetTextMetrics(dc_, &tm) || tm.tmHeight <= 0) return 16;
+  return tm.tmHeight;
+}
+
+RECT ClientRect(HWND hwnd) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  return r;
+}
+
+RECT FormatRect(const State& s) { return s.formatSet ? s.format : DefaultFormat(s); }
+
+POINT PosToClient(const State& s, const Measure& m, std::size_t pos) {
+  const RECT f = FormatRect(s);
+  const int line = s.model.LineOf(pos);
+  return POINT{f.left + LineX(s, m, pos) - s.xOffset,
+               f.top + (line - s.firstLine) * m.LineHeight()};
+}
+
+std::size_t PosFromClient(const State& s, const Measure& m, POINT p) {
+  const RECT f = FormatRect(s);
+  const EditModel& model = s.model;
+  int line = s.firstLine;
+  if (model.Multiline()) {
+    const int dy = p.y - f.top;
+    line += dy < 0 ? -1 - (-dy - 1) / m.LineHeight() : dy / m.LineHeight();
+    line = std::clamp(line, 0, model.LineCount() - 1);
+  }
+  const std::size_t start = model.LineIndex(line);
+  const std::size_t end = model.LineEnd(start);
+  const int x = p.x - f.left + s.xOffset;
+  if (x <= 0) return start;
+  std::vector<std::size_t> stops;
+  for (std::size_t at = start;; at = model.CharRight(at)) {
+    stops.push_back(at);
+    if (at >= end) break;
+  }
+  // The last boundary left of x, then the nearer side of its character.
+  std::size_t lo = 0, hi = stops.size() - 1;
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi + 1) / 2;
+    if (m.Width(Shown(s, start, stops[mid])) <= x)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  if (lo + 1 >= stops.size()) return end;
+  const int left = m.Width(Shown(s, start, stops[lo]));
+  const int right = m.Width(Shown(s, start, stops[lo + 1]));
+  return (x - left) * 2 < (right - left) ? stops[lo] : stops[lo + 1];
+}
+
+void UpdateCaret(State& s) {
+  if (GetFocus() != s.hwnd) return;
+  Measure m(s);
+  const POINT p = PosToClient(s, m, s.model.Caret());
+  SetCaretPos(p.x, p.y);
+}
+
+// Scrolls so that the caret is inside the formatting rectangle; a jump of a
+// quarter of its width saves scrolling at every typed character.
+void ScrollToCaret(State& s) {
+  Measure m(s);
+  const RECT f = FormatRect(s);
+  const int width = std::max<int>(f.right - f.left, 1);
+  const int x = LineX(s, m, s.model.Caret());
+  const int oldX = s.xOffset, oldLine = s.firstLine;
+  if (x - s.xOffset < 0)
+    s.xOffset = std::max(0, x - width / 4);
+  else if (x - s.xOffset >= width)
+    s.xOffset = x - width + 1 + width / 4;
+  // Do not leave blank room right of the text once it shrank.
+  const int lineWidth = LineX(s, m, s.model.LineEnd(s.model.Caret()));
+  if (!s.model.Multiline() && s.xOffset > 0 && lineWidth - s.xOffset < width - 1)
+    s.xOffset = std::max(0, std::max(lineWidth - width + 1, x - width + 1));
+  if (s.model.Multiline()) {
+    const int visible = std::max<int>((f.bottom - f.top) / m.LineHeight(), 1);
+    const int line = s.model.LineOf(s.model.Caret());
+    if (line < s.firstLine) s.firstLine = line;
+    if (line >= s.firstLine + visible) s.firstLine = line - visible + 1;
+  }
+  if (s.xOffset != oldX || s.firstLine != oldLine) InvalidateRect(s.hwnd, nullptr, TRUE);
+}
+
+void SelectionChanged(State& s) {
+  ScrollToCaret(s);
+  UpdateCaret(s);
+  InvalidateRect(s.hwnd, nullptr, FALSE);
+}
+
+void SetFormat(HWND hwnd, const RECT* r, bool redraw) {
+  State* s = StateOf(hwnd);
+  if (!s) return;
+  if (!HasStyle(hwnd, ES_MULTILINE)) return;  // a single line keeps its own rectangle
+  s->formatSet = r != nullptr;
+  if (r) s->format = *r;
+  ScrollToCaret(*s);
+  UpdateCaret(*s);
+  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void ResetLayout(State& s) {
+  s.formatSet = false;
+  s.xOffset = 0;
+  ScrollToCaret(s);
+  UpdateCaret(s);
+}
+
+namespace {
+
+// The parent chooses the colours: WM_CTLCOLOREDIT, or WM_CTLCOLORSTATIC for a
+// disabled or read-only field; it sets the DC's colours and returns a brush.
+// Returns nullptr when the parent destroyed the edit meanwhile.
+HBRUSH PrepareColours(HWND hwnd, HDC dc) {
+  const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+  const bool editable = enabled && !HasStyle(hwnd, ES_READONLY);
+  SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  SetBkColor(dc, GetSysColor(editable ? COLOR_WINDOW : COLOR_BTNFACE));
+  HBRUSH brush = nullptr;
+  if (HWND parent = GetParent(hwnd))
+    brush = reinterpret_cast<HBRUSH>(
+        SendMessage(parent, editable ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC,
+                    reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+  if (!StateOf(hwnd)) return nullptr;
+  if (!brush) brush = GetSysColorBrush(editable ? COLOR_WINDOW : COLOR_BTNFACE);
+  if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  return brush;
+}
+
+// The lines that cross the clip rectangle, each with the selected stretch
+// drawn over its own highlight.
+void PaintLines(const State& s, HDC dc, const RECT& f, const RECT& clip) {
+  const EditModel& model = s.model;
+  const COLORREF textColor = GetTextColor(dc);
+  Measure m(s);
+  const int lh = m.LineHeight();
+  const bool showSelection =
+      model.HasSelection() && (GetFocus() == s.hwnd || HasStyle(s.hwnd, ES_NOHIDESEL));
+  const std::size_t selStart = model.SelStart(), selEnd = model.SelEnd();
+  const int lines = model.LineCount();
+  for (int line = s.firstLine; line < lines; ++line) {
+    const int y = f.top + (line - s.firstLine) * lh;
+    if (y >= clip.bottom) break;
+    if (y + lh <= clip.top) continue;
+    const std::size_t start = model.LineIndex(line);
+    const std::size_t end = model.LineEnd(start);
+    const int x0 = f.left - s.xOffset;
+    SetTextColor(dc, textColor);
+    TextOut(dc, x0, y, Shown(s, start, end));
+    if (!showSelection || selEnd <= start || selStart > end) continue;
+    const std::size_t a = std::max(selStart, start), b = std::min(selEnd, end);
+    const int xa = x0 + m.Width(Shown(s, start, a));
+    int xb = x0 + m.Width(Shown(s, start, b));
+    if (selEnd > end && line + 1 < lines) xb += m.Width(" ");  // the selected line break
+    RECT hl{xa, y, xb, y + lh};
+    FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    TextOut(dc, xa, y, Shown(s, a, b));
+  }
+}
+
+}  // namespace
+
+void Paint(HWND hwnd, HDC dc, const RECT& area) {
+  if (!StateOf(hwnd) || !dc) return;
+  HBRUSH brush = PrepareColours(hwnd, dc);
+  State* s = StateOf(hwnd);
+  if (!s) return;
+  FillRect(dc, &area, brush);
+
+  const RECT client = ClientRect(hwnd);
+  RECT f = FormatRect(*s);
+  RECT clip;
+  if (!IntersectRect(&clip, &f, &client)) return;
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+  HGDIOBJ oldFont = SelectObject(dc, FontOf(*s));
+  SetBkMode(dc, TRANSPARENT);
+  PaintLines(*s, dc, f, clip);
+  SelectObject(dc, oldFont);
+  RestoreDC(dc, saved);
+}
+
+}  // namespace win::edit
