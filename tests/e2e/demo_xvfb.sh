@@ -161,8 +161,10 @@ wait_for 30 "the demo's window" find_window
 # manager these are the program's top-level windows as the user sees them.
 mapped_tops() {
   local id
+  # Under pipefail the loop must end with status 0 whatever the last window is, and grep
+  # reads all of xwininfo's output (an early exit would fail the pipe with SIGPIPE).
   xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | while read -r id; do
-    xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo $((id))
+    if xwininfo -id "$id" | grep 'Map State: IsViewable' >/dev/null; then echo $((id)); fi
   done
 }
 
@@ -170,7 +172,7 @@ mapped_tops() {
 X="" Y="" WIDTH=0 HEIGHT=0
 geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
-mapped_tops | grep -qx "$window" || fail "the form's window is not a top-level window"
+mapped_tops | grep -x "$window" >/dev/null || fail "the form's window is not a top-level window"
 geometry "$window"
 echo "e2e: window $window at $X,$Y size ${WIDTH}x$HEIGHT on $DISPLAY"
 # The description puts the form at 179,117, 549 x 304, with a sizeable frame (4 px)
