@@ -3,6 +3,7 @@
 
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/Scope.h"
 #include "platform/win/Win.h"
 
 using namespace vcl;
@@ -79,20 +80,16 @@ void TDirInplaceEdit::BrowseClick(TObject* /*Sender*/) {
   TOpenDialog* dialog = new TOpenDialog(this);
   // Neither the popup nor this editor may close while the dialog holds the focus.
   SetCloseOnDeactivate(false);
-  try {
-    if (dialog->Execute()) {
-      SetText(dialog->GetFileName());
-      // Set the control's flag back while still attached; Finish detaches.
-      SetCloseOnDeactivate(true);
-      Finish(kFinishCommit);
-    }
-  } catch (...) {
+  win::ScopeExit done([this, dialog] {
     SetCloseOnDeactivate(true);
     delete dialog;
-    throw;
+  });
+  if (dialog->Execute()) {
+    SetText(dialog->GetFileName());
+    // Set the control's flag back while still attached; Finish detaches.
+    SetCloseOnDeactivate(true);
+    Finish(kFinishCommit);
   }
-  SetCloseOnDeactivate(true);
-  delete dialog;
 }
 
 // ---------------------------------------------------------------------------
@@ -119,9 +116,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
 
   RegisterMethod("FormCreate", TNotifyEvent([this](TObject* Sender) { FormCreate(Sender); }));
   RegisterMethod("FormDestroy", TNotifyEvent([this](TObject* Sender) { FormDestroy(Sender); }));
-  RegisterMethod("Zelvo5DrawItem",
-                 TDrawItemEvent([this](TWinControl* Control, int Index, TRect Rect,
-                                       TOwnerDrawState State) {
+  RegisterMethod("Zelvo5DrawItem", TDrawItemEvent([this](TWinControl* Control, int Index,
+                                                         TRect Rect, TOwnerDrawState State) {
                    Zelvo5DrawItem(Control, Index, Rect, State);
                  }));
   RegisterMethod("Zelvo6MeasureItem",
@@ -138,13 +134,11 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
                                       TZLVInplaceEdit*& InplaceEditor, bool& Enabled) {
                    Zelvo7EditItem(Sender, Text, TextObject, InplaceEditor, Enabled);
                  }));
-  RegisterMethod("Zelvo7NewItem",
-                 TZLVItemObjectEvent([this](TObject* Sender, std::string& Text,
-                                            TObject*& TextObject, bool& Enabled) {
+  RegisterMethod("Zelvo7NewItem", TZLVItemObjectEvent([this](TObject* Sender, std::string& Text,
+                                                             TObject*& TextObject, bool& Enabled) {
                    Zelvo7NewItem(Sender, Text, TextObject, Enabled);
                  }));
-  RegisterMethod("Button1Click",
-                 TNotifyEvent([this](TObject* Sender) { Button1Click(Sender); }));
+  RegisterMethod("Button1Click", TNotifyEvent([this](TObject* Sender) { Button1Click(Sender); }));
 
   InitFromResource("TFORM1");
 }
@@ -171,7 +165,8 @@ void TForm1::Zelvo5DrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerD
   else
     canvas->GetBrush()->SetColor(clYellow);
   canvas->FillRect(Rect);
-  if (Index >= 0) canvas->TextRect(Rect, Rect.left + 1, Rect.top + 1, combo->GetItems()->Get(Index));
+  if (Index >= 0)
+    canvas->TextRect(Rect, Rect.left + 1, Rect.top + 1, combo->GetItems()->Get(Index));
   if (State.Contains(odFocused)) {
     canvas->GetBrush()->SetStyle(bsClear);
     canvas->GetPen()->SetColor(clRed);
@@ -193,9 +188,8 @@ void TForm1::Zelvo5EditItem(TObject* Sender, std::string& /*Text*/, TObject*& /*
   InplaceEditor->SetColor(row % 2 != 0 ? clAqua : clFuchsia);
 }
 
-void TForm1::Zelvo7EditItem(TObject* /*Sender*/, std::string& /*Text*/,
-                            TObject*& /*TextObject*/, TZLVInplaceEdit*& InplaceEditor,
-                            bool& /*Enabled*/) {
+void TForm1::Zelvo7EditItem(TObject* /*Sender*/, std::string& /*Text*/, TObject*& /*TextObject*/,
+                            TZLVInplaceEdit*& InplaceEditor, bool& /*Enabled*/) {
   InplaceEditor = FDirEditor;
 }
 

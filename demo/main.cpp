@@ -19,6 +19,7 @@
 #include "demo/Unit1.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Program.h"
+#include "platform/win/Scope.h"
 #include "platform/win/Win.h"
 #include "platform/win/headless/HeadlessBackend.h"
 #include "platform/win/headless/HeadlessSession.h"
@@ -129,9 +130,7 @@ int RunTour(const std::string& dir) {
 
 int main(int argc, char** argv) {
   zelvo::ZelvoUnitStartup();
-  struct UnitShutdown {
-    ~UnitShutdown() { zelvo::ZelvoUnitShutdown(); }
-  } unitShutdown;
+  win::ScopeExit unitShutdown([] { zelvo::ZelvoUnitShutdown(); });
   try {
     win::ProgramOptions options = win::ParseProgramOptions(argc, argv);
     const TourOptions tour = ParseTour(options.rest);

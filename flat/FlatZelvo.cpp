@@ -1,6 +1,7 @@
 // TFlatZelvo: construction, the Color property, the message handlers that keep the flat
 // look painted, the paint steps themselves, and publishing.
 #include "flat/FlatZelvo.h"
+#include "platform/vcl/Scopes.h"
 #include "zelvo/ZelvoInternal.h"
 
 #include <algorithm>
@@ -9,37 +10,11 @@
 namespace zelvo {
 
 using namespace vcl;
+using detail::ScrollBarWidth;
 using win::HDC;
 using win::RECT;
-using detail::ScrollBarWidth;
 
 namespace {
-
-
-// A canvas lent to a device context for one paint step. The DC usually belongs to the
-// control's own canvas: its selections are saved first and put back afterwards, so that
-// canvas keeps drawing with the pen and brush it believes are selected.
-class TLentCanvas {
- public:
-  explicit TLentCanvas(HDC DC) : FDC(DC), FSaved(win::SaveDC(DC)) {
-    FCanvas = std::make_unique<TCanvas>();
-    FCanvas->SetHandle(DC);
-  }
-  ~TLentCanvas() {
-    FCanvas->SetHandle(nullptr);
-    FCanvas.reset();
-    if (FSaved) win::RestoreDC(FDC, FSaved);
-  }
-  TLentCanvas(const TLentCanvas&) = delete;
-  TLentCanvas& operator=(const TLentCanvas&) = delete;
-
-  TCanvas* Get() const { return FCanvas.get(); }
-
- private:
-  HDC FDC;
-  int FSaved;
-  std::unique_ptr<TCanvas> FCanvas;
-};
 
 void SetPen(TCanvas* Canvas, TColor Color) {
   Canvas->GetPen()->SetStyle(psSolid);

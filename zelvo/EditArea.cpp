@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/Scope.h"
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
 #include "zelvo/ZelvoInternal.h"
@@ -15,13 +16,13 @@
 namespace zelvo {
 
 using namespace vcl;
+using detail::IsOwnerDraw;
+using detail::ScrollBarWidth;
 using win::HDC;
 using win::HWND;
 using win::MSG;
 using win::POINT;
 using win::RECT;
-using detail::IsOwnerDraw;
-using detail::ScrollBarWidth;
 
 // ---------------------------------------------------------------------------
 // Message dispatch
@@ -101,10 +102,10 @@ TRect TCustomZelvo::GetClientRect() {
 
 HDC TCustomZelvo::GetDeviceContext(HWND& WindowHandle) {
   HWND handle = GetHandle();
-  HDC dc = GetComponentState().Contains(csDesigning)
-               ? win::GetDCEx(handle, nullptr,
-                              win::DCX_WINDOW | win::DCX_CACHE | win::DCX_CLIPSIBLINGS)
-               : win::GetWindowDC(handle);
+  HDC dc =
+      GetComponentState().Contains(csDesigning)
+          ? win::GetDCEx(handle, nullptr, win::DCX_WINDOW | win::DCX_CACHE | win::DCX_CLIPSIBLINGS)
+          : win::GetWindowDC(handle);
   if (!dc) throw EOutOfResources("TCustomZelvo.GetDeviceContext: Out of resource");
   WindowHandle = handle;
   return dc;
@@ -149,11 +150,11 @@ void TCustomZelvo::WMNCLButtonDown(TMessage& Message) {
   if (win::PtInRect(&FButtonRect, p)) {
     HWND handle = GetHandle();
     win::SetCapture(handle);
-    try {
+    {
+      win::ScopeFail release([handle] {
+        if (win::GetCapture() == handle) win::ReleaseCapture();
+      });
       DropDown();  // the popup opens on the press; the release only ends the tracking
-    } catch (...) {
-      if (win::GetCapture() == handle) win::ReleaseCapture();
-      throw;
     }
     FButtonDown = true;
     FButtonHot = true;
@@ -173,51 +174,42 @@ void TCustomZelvo::TrackButton(const TRect& WindowRect) {
     PaintButton();
     if (win::GetCapture() == handle) win::ReleaseCapture();
   };
-  try {
-    PaintButton();
-    while (win::GetCapture() == handle) {
-      MSG msg{};
-      const int got = win::GetMessage(&msg, nullptr, 0, 0);
-      if (got == -1) break;
-      if (got == 0) {
-        // Hand the quit request on to the application's own loop.
-        win::PostQuitMessage(static_cast<int>(msg.wParam));
-        break;
-      }
-      const UINT m = msg.message;
-      if (m == win::WM_KEYDOWN || m == win::WM_KEYUP ||
-          (m >= win::WM_RBUTTONDOWN && m <= win::WM_MBUTTONDBLCLK))
-        continue;  // swallowed while the button is held
-      if (m == win::WM_MOUSEMOVE) {
-        POINT cursor{};
-        win::GetCursorPos(&cursor);
-        cursor.x -= WindowRect.left;
-        cursor.y -= WindowRect.top;
-        const bool hot = win::PtInRect(&FButtonRect, cursor) != 0;
-        if (hot != FButtonHot) {
-          FButtonHot = hot;
-          PaintButton();
-        }
-        continue;
-      }
-      if (m == win::WM_LBUTTONDOWN || m == win::WM_LBUTTONDBLCLK) break;
-      if (m == win::WM_LBUTTONUP) {
-        FButtonDown = false;
+  win::ScopeExit finished(finish);
+  PaintButton();
+  while (win::GetCapture() == handle) {
+    MSG msg{};
+    const int got = win::GetMessage(&msg, nullptr, 0, 0);
+    if (got == -1) break;
+    if (got == 0) {
+      // Hand the quit request on to the application's own loop.
+      win::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    const UINT m = msg.message;
+    if (m == win::WM_KEYDOWN || m == win::WM_KEYUP ||
+        (m >= win::WM_RBUTTONDOWN && m <= win::WM_MBUTTONDBLCLK))
+      continue;  // swallowed while the button is held
+    if (m == win::WM_MOUSEMOVE) {
+      POINT cursor{};
+      win::GetCursorPos(&cursor);
+      cursor.x -= WindowRect.left;
+      cursor.y -= WindowRect.top;
+      const bool hot = win::PtInRect(&FButtonRect, cursor) != 0;
+      if (hot != FButtonHot) {
+        FButtonHot = hot;
         PaintButton();
-        break;
       }
-      win::TranslateMessage(&msg);
-      win::DispatchMessage(&msg);
+      continue;
     }
-  } catch (...) {
-    try {
-      finish();
-    } catch (...) {
-      // The first exception is the one that matters.
+    if (m == win::WM_LBUTTONDOWN || m == win::WM_LBUTTONDBLCLK) break;
+    if (m == win::WM_LBUTTONUP) {
+      FButtonDown = false;
+      PaintButton();
+      break;
     }
-    throw;
+    win::TranslateMessage(&msg);
+    win::DispatchMessage(&msg);
   }
-  finish();
 }
 
 // ---------------------------------------------------------------------------
@@ -264,8 +256,7 @@ void TCustomZelvo::PaintContent() {
     FCanvas->TextRect(r, 3, 3, GetText());
     FCanvas->GetBrush()->SetStyle(bsSolid);
   } else if (IsOwnerDraw(FStyle)) {
-    win::SendMessage(GetHandle(), win::EM_SETSEL, static_cast<WPARAM>(-1),
-                     static_cast<LPARAM>(-1));
+    win::SendMessage(GetHandle(), win::EM_SETSEL, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
     if (FOnDrawItem && !IsDestroying()) {
       FDrawingList = false;
       TOwnerDrawState state{odComboBoxEdit};
@@ -283,25 +274,22 @@ void TCustomZelvo::PaintContent() {
 }
 
 void TCustomZelvo::WMNCPaint(TMessage& Message) {
-  try {
-    PaintFrame();
-    PaintButton();
-    if (FStyle == csDropDown && HandleAllocated()) {
-      FCanvas->GetPen()->SetColor(GetColor());
-      FCanvas->GetPen()->SetStyle(psSolid);
-      FCanvas->GetPen()->SetMode(pmCopy);
-      FCanvas->MoveTo(FButtonRect.left, 2);
-      FCanvas->LineTo(2, 2);
-      FCanvas->LineTo(2, FButtonRect.bottom);
-    }
-    Message.Result = 0;
-  } catch (...) {
+  // The styles without a client area paint their text area after every frame paint.
+  win::ScopeExit paintText([this] {
     if (FStyle != csDropDown && HandleAllocated())
       win::PostMessage(GetHandle(), win::WM_PAINT, 0, 0);
-    throw;
+  });
+  PaintFrame();
+  PaintButton();
+  if (FStyle == csDropDown && HandleAllocated()) {
+    FCanvas->GetPen()->SetColor(GetColor());
+    FCanvas->GetPen()->SetStyle(psSolid);
+    FCanvas->GetPen()->SetMode(pmCopy);
+    FCanvas->MoveTo(FButtonRect.left, 2);
+    FCanvas->LineTo(2, 2);
+    FCanvas->LineTo(2, FButtonRect.bottom);
   }
-  // The styles without a client area paint their text area after every frame paint.
-  if (FStyle != csDropDown && HandleAllocated()) win::PostMessage(GetHandle(), win::WM_PAINT, 0, 0);
+  Message.Result = 0;
 }
 
 void TCustomZelvo::WMPaint(TMessage& Message) {
@@ -309,13 +297,10 @@ void TCustomZelvo::WMPaint(TMessage& Message) {
   HDC own = FCanvas->GetHandle();
   HDC given = reinterpret_cast<HDC>(Message.WParam);
   if (given) FCanvas->SetHandle(given);
-  try {
-    if (FStyle != csDropDown) PaintContent();
-  } catch (...) {
+  win::ScopeExit giveBack([&] {
     if (given) FCanvas->SetHandle(own);
-    throw;
-  }
-  if (given) FCanvas->SetHandle(own);
+  });
+  if (FStyle != csDropDown) PaintContent();
 }
 
 void TCustomZelvo::WMSetFocus(TMessage& Message) {

@@ -8,6 +8,7 @@
 // R*h + 2B high, plus 14 with buttons.
 #include <algorithm>
 
+#include "platform/win/Scope.h"
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
 
@@ -72,8 +73,7 @@ void TCustomZelvo::LayoutPopup() {
   int width = std::max(FPopupListWidth != 0 ? FPopupListWidth : GetWidth(), 0);
   const int buttonsWidth = GetButtonsWidth();
   if (buttonsWidth > 0) width = std::max(width, buttonsWidth + 3);
-  if (FStyle == csDropDown || FStyle == csDropDownList)
-    FListBox->SetItemHeight(GetMinHeight() - 8);
+  if (FStyle == csDropDown || FStyle == csDropDownList) FListBox->SetItemHeight(GetMinHeight() - 8);
 
   const int b = FPopupBorder;
   FListBox->SetHeight(FListBox->GetItemHeight() * rows);
@@ -140,8 +140,8 @@ void TCustomZelvo::PopupWindowProc(TMessage& Message) {
     FOldPopupWndProc(Message);
     return;
   }
-  HWND parentWindow = GetParent() && GetParent()->HandleAllocated() ? GetParent()->GetHandle()
-                                                                    : nullptr;
+  HWND parentWindow =
+      GetParent() && GetParent()->HandleAllocated() ? GetParent()->GetHandle() : nullptr;
   switch (Message.Msg) {
     case win::WM_ACTIVATE: {
       const int active = win::GetActiveWindow() == parentWindow && parentWindow ? 1 : 0;
@@ -238,13 +238,8 @@ void TCustomZelvo::ListDrawItem(TWinControl* /*Control*/, int Index, TRect Rect,
       !State.Contains(odFocused) && Index == FListBox->GetItemIndex() && PopupHasKeyboard();
   if (addFocus) State.Include(odFocused);
   FDrawingList = true;
-  try {
-    if (FOnDrawItem && !IsDestroying()) FOnDrawItem(this, Index, Rect, State);
-  } catch (...) {
-    FDrawingList = false;
-    throw;
-  }
-  FDrawingList = false;
+  win::ScopeExit drawn([this] { FDrawingList = false; });
+  if (FOnDrawItem && !IsDestroying()) FOnDrawItem(this, Index, Rect, State);
   if (addFocus) FListBox->GetCanvas()->DrawFocusRect(Rect);
 }
 

@@ -20,6 +20,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -254,19 +255,14 @@ class TApplication : public TComponent {
     // (no cast of a half-built object is needed); a constructor that throws leaves
     // Reference null and the memory freed.
     FCreatingForm = [](TCustomForm*) {};
-    struct Clear {
-      TApplication* a;
-      ~Clear() { a->FCreatingForm = nullptr; }
-    } clear{this};
+    win::ScopeExit clear([this] { FCreatingForm = nullptr; });
     void* memory = ::operator new(sizeof(T));
     Reference = static_cast<T*>(memory);
-    try {
-      new (memory) T(this);
-    } catch (...) {
+    win::ScopeFail undo([&Reference, memory] {
       Reference = nullptr;
       ::operator delete(memory);
-      throw;
-    }
+    });
+    new (memory) T(this);
   }
   // Shows the main form when its Visible is set and runs the loop until Terminate or
   // the main form closes.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Scopes.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 
 namespace vcl {
@@ -160,19 +161,9 @@ void TGraphicControl::Dispatch(TMessage& Message) {
 void TGraphicControl::WMPaint(TMessage& Message) {
   HDC dc = TWMPaint(Message).DC();
   if (!dc || IsDestroying()) return;
-  FCanvas->Lock();
-  HDC own = FCanvas->HandleAllocated() ? FCanvas->GetHandle() : nullptr;
-  FCanvas->SetHandle(dc);
-  try {
-    FCanvas->UpdateTextFlags();
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(own);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(own);
-  FCanvas->Unlock();
+  TCanvasHandleScope lent(FCanvas, dc);
+  FCanvas->UpdateTextFlags();
+  Paint();
 }
 
 // ---------------------------------------------------------------------------
@@ -190,14 +181,8 @@ TCustomControl::~TCustomControl() {
 
 void TCustomControl::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_PAINT) {
-    FControlState.Include(csCustomPaint);
-    try {
-      TWinControl::Dispatch(Message);
-    } catch (...) {
-      FControlState.Exclude(csCustomPaint);
-      throw;
-    }
-    FControlState.Exclude(csCustomPaint);
+    TSetItemScope customPaint(FControlState, csCustomPaint);
+    TWinControl::Dispatch(Message);
     return;
   }
   TWinControl::Dispatch(Message);
@@ -205,19 +190,9 @@ void TCustomControl::Dispatch(TMessage& Message) {
 
 void TCustomControl::PaintWindow(HDC DC) {
   if (!FCanvas) return;
-  FCanvas->Lock();
-  HDC own = FCanvas->HandleAllocated() ? FCanvas->GetHandle() : nullptr;
-  FCanvas->SetHandle(DC);
-  try {
-    FCanvas->UpdateTextFlags();
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(own);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(own);
-  FCanvas->Unlock();
+  TCanvasHandleScope lent(FCanvas, DC);
+  FCanvas->UpdateTextFlags();
+  Paint();
 }
 
 }  // namespace vcl

@@ -1,6 +1,7 @@
 // TWinControl: bounds, the client area, and the alignment of children
 // (alTop, alBottom, alLeft, alRight, alClient) whenever it changes.
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Scopes.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 
 namespace vcl {
@@ -97,15 +98,9 @@ void TWinControl::Realign() {
   for (int i = 0; i < GetControlCount() && !any; ++i)
     any = GetControl(i)->FAlign != alNone && GetControl(i)->FAlign != alCustom;
   if (!any) return;
-  FControlState.Include(csAlignmentNeeded);
-  try {
-    TRect r = GetClientRect();
-    AlignControls(nullptr, r);
-  } catch (...) {
-    FControlState.Exclude(csAlignmentNeeded);
-    throw;
-  }
-  FControlState.Exclude(csAlignmentNeeded);
+  TSetItemScope aligning(FControlState, csAlignmentNeeded);
+  TRect r = GetClientRect();
+  AlignControls(nullptr, r);
 }
 
 }  // namespace vcl

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Scopes.h"
 #include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/win/Scope.h"
 #include "platform/win/controls/StdClasses.h"
 
 namespace vcl {
@@ -123,14 +125,15 @@ void TWinControl::CreateWnd() {
     if (!RegisterClassEx(&wc))
       throw EOutOfResources(Format("Cannot register the window class %s", p.WinClassName));
   }
-  detail::Controls().CreationControl = this;
-  try {
+  {
+    // The window's first message takes the control from the creation slot; a window
+    // that never sent one must not leave it there for the next.
+    detail::Controls().CreationControl = this;
+    win::ScopeExit clearSlot([this] {
+      if (detail::Controls().CreationControl == this) detail::Controls().CreationControl = nullptr;
+    });
     CreateWindowHandle(p);
-  } catch (...) {
-    if (detail::Controls().CreationControl == this) detail::Controls().CreationControl = nullptr;
-    throw;
   }
-  if (detail::Controls().CreationControl == this) detail::Controls().CreationControl = nullptr;
   if (!FHandle) throw EOutOfResources("Error creating window");
   if ((GetWindowLongPtr(FHandle, GWL_STYLE) & WS_CHILD) && GetWindowLongPtr(FHandle, GWLP_ID) == 0)
     SetWindowLongPtr(FHandle, GWLP_ID, reinterpret_cast<LONG_PTR>(FHandle));
@@ -189,15 +192,11 @@ void TWinControl::DestroyWnd() {
 }
 
 void TWinControl::DestroyWindowHandle() {
-  FControlState.Include(csDestroyingHandle);
   HWND h = FHandle;
-  try {
+  {
+    TSetItemScope destroying(FControlState, csDestroyingHandle);
     DestroyWindow(h);
-  } catch (...) {
-    FControlState.Exclude(csDestroyingHandle);
-    throw;
   }
-  FControlState.Exclude(csDestroyingHandle);
   if (FHandle == h) {
     RemoveProp(h, kControlProp);
     FHandle = nullptr;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Scopes.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 
 namespace vcl {
@@ -35,11 +36,7 @@ void TWinControl::FocusControl(TWinControl* Control) {
 // outermost in. A handler that moves the focus elsewhere ends the walk.
 bool TWinControl::SetFocusedControl(TWinControl* Control) {
   if (!Control || Control->FControlState.Contains(csFocusing)) return false;
-  Control->FControlState.Include(csFocusing);
-  struct Guard {
-    TWinControl* c;
-    ~Guard() { c->FControlState.Exclude(csFocusing); }
-  } guard{Control};
+  TSetItemScope focusing(Control->FControlState, csFocusing);
 
   if (!FFocusedControl) FFocusedControl = this;
   if (FFocusedControl == Control) return true;

@@ -5,6 +5,7 @@
 // the rest to the window class's own procedure.
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -60,19 +61,16 @@ LRESULT TWinControl::MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   }
 
   TMessage m{msg, wParam, lParam, 0};
-  try {
+  {
+    // Device contexts do not outlive the message that took them.
+    win::ScopeExit freeDCs([] { FreeIdleDeviceContexts(); });
     if (c->FWindowProc) {
       TWndMethod proc = c->FWindowProc;
       proc(m);
     } else {
       c->WndProc(m);
     }
-  } catch (...) {
-    FreeIdleDeviceContexts();
-    throw;
   }
-  // Device contexts do not outlive the message that took them.
-  FreeIdleDeviceContexts();
   if (msg == WM_NCDESTROY && FromHandle(hwnd) == c) {
     RemoveProp(hwnd, kControlProp);
     c->FHandle = nullptr;

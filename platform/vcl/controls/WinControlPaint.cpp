@@ -5,6 +5,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -59,23 +60,20 @@ void TWinControl::PaintHandler(TMessage& Message) {
   HDC dc = TWMPaint(Message).DC();
   PAINTSTRUCT ps;
   if (!dc) dc = BeginPaint(FHandle, &ps);
-  try {
-    int saved = SaveDC(dc);
-    int clip = SIMPLEREGION;
-    // Opaque windowless children cover their part; the window does not paint there.
-    for (TControl* c : FControls)
-      if (c->FVisible && c->FControlStyle.Contains(csOpaque)) {
-        clip = ExcludeClipRect(dc, c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight);
-        if (clip == NULLREGION) break;
-      }
-    if (clip != NULLREGION) PaintWindow(dc);
-    RestoreDC(dc, saved);
-    PaintControls(dc, nullptr);
-  } catch (...) {
+  win::ScopeExit endPaint([&] {
     if (!TWMPaint(Message).DC()) EndPaint(FHandle, &ps);
-    throw;
-  }
-  if (!TWMPaint(Message).DC()) EndPaint(FHandle, &ps);
+  });
+  int saved = SaveDC(dc);
+  int clip = SIMPLEREGION;
+  // Opaque windowless children cover their part; the window does not paint there.
+  for (TControl* c : FControls)
+    if (c->FVisible && c->FControlStyle.Contains(csOpaque)) {
+      clip = ExcludeClipRect(dc, c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight);
+      if (clip == NULLREGION) break;
+    }
+  if (clip != NULLREGION) PaintWindow(dc);
+  RestoreDC(dc, saved);
+  PaintControls(dc, nullptr);
 }
 
 void TWinControl::PaintControls(HDC DC, TControl* First) {

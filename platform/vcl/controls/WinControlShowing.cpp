@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -17,11 +18,9 @@ void TWinControl::UpdateShowing() {
   }
   if (FHandle && FShowing != show) {
     FShowing = show;
-    try {
+    {
+      win::ScopeFail undo([this, show] { FShowing = !show; });
       Perform(CM_SHOWINGCHANGED, 0, 0);
-    } catch (...) {
-      FShowing = !show;
-      throw;
     }
     for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) c->UpdateShowing();
   }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/vcl/core/ClassesInternal.h"
 #include "platform/vcl/TypInfo.h"
+#include "platform/vcl/core/ClassesInternal.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -224,13 +225,12 @@ void TComponent::SetName(const std::string& NewName) {
   std::string old = FName;
   SetReference(false);
   ChangeName(NewName);
-  try {
-    SetReference(true);
-  } catch (...) {
+  // An owner's field that refuses the new name keeps the old one.
+  win::ScopeFail undo([this, &old] {
     ChangeName(old);
     SetReference(true);
-    throw;
-  }
+  });
+  SetReference(true);
 }
 
 void TComponent::SetReference(bool Enable) {

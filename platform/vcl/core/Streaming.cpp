@@ -7,6 +7,7 @@
 
 #include "platform/vcl/Resources.h"
 #include "platform/vcl/TypInfo.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -185,15 +186,12 @@ class Reader {
   // Reads into an existing root (existing = true) or creates it.
   TComponent* Read(TComponent* root, TComponent* owner) {
     FExistingRoot = root != nullptr;
-    try {
-      ReadObject(root, owner, nullptr, 0);
-      const Token& t = FLex.Peek();
-      if (t.kind != Token::tEnd)
-        SyntaxError(t.line, "the end of the text after the last 'end', found " + Describe(t));
-    } catch (...) {
-      Abandon();
-      throw;
-    }
+    // What a failed reading made is taken apart again.
+    win::ScopeFail abandon([this] { Abandon(); });
+    ReadObject(root, owner, nullptr, 0);
+    const Token& t = FLex.Peek();
+    if (t.kind != Token::tEnd)
+      SyntaxError(t.line, "the end of the text after the last 'end', found " + Describe(t));
     for (TComponent* c : FLoaded) c->SetComponentStateItem(csReading, false);
     for (TComponent* c : FLoaded) c->Loaded();
     return FRoot;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/Scopes.h"
 #include "platform/win/Unicode.h"
 
 namespace vcl {
@@ -160,35 +161,23 @@ void TStrings::InsertObject(int Index, const std::string& S, TObject* AObject) {
 void TStrings::Move(int CurIndex, int NewIndex) {
   if (CurIndex == NewIndex) return;
   if (NewIndex < 0 || NewIndex >= GetCount()) Error(NewIndex);
-  BeginUpdate();
-  try {
-    std::string s = Get(CurIndex);
-    TObject* o = GetObject(CurIndex);
-    Delete(CurIndex);
-    InsertObject(NewIndex, s, o);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TStringsUpdate update(this);
+  std::string s = Get(CurIndex);
+  TObject* o = GetObject(CurIndex);
+  Delete(CurIndex);
+  InsertObject(NewIndex, s, o);
 }
 
 void TStrings::Exchange(int Index1, int Index2) {
   if (Index1 < 0 || Index1 >= GetCount()) Error(Index1);
   if (Index2 < 0 || Index2 >= GetCount()) Error(Index2);
-  BeginUpdate();
-  try {
-    std::string s = Get(Index1);
-    TObject* o = GetObject(Index1);
-    Put(Index1, Get(Index2));
-    PutObject(Index1, GetObject(Index2));
-    Put(Index2, s);
-    PutObject(Index2, o);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TStringsUpdate update(this);
+  std::string s = Get(Index1);
+  TObject* o = GetObject(Index1);
+  Put(Index1, Get(Index2));
+  PutObject(Index1, GetObject(Index2));
+  Put(Index2, s);
+  PutObject(Index2, o);
 }
 
 int TStrings::IndexOf(const std::string& S) const {
@@ -206,15 +195,9 @@ int TStrings::IndexOfObject(TObject* AObject) const {
 
 void TStrings::AddStrings(TStrings* Strings) {
   if (!Strings) return;
-  BeginUpdate();
-  try {
-    for (int i = 0, n = Strings->GetCount(); i < n; ++i)
-      AddObject(Strings->Get(i), Strings->GetObject(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TStringsUpdate update(this);
+  for (int i = 0, n = Strings->GetCount(); i < n; ++i)
+    AddObject(Strings->Get(i), Strings->GetObject(i));
 }
 
 bool TStrings::Equals(const TStrings* Strings) const {
@@ -231,15 +214,9 @@ void TStrings::Assign(TPersistent* Source) {
     return;
   }
   if (source == this) return;
-  BeginUpdate();
-  try {
-    Clear();
-    AddStrings(source);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TStringsUpdate update(this);
+  Clear();
+  AddStrings(source);
 }
 
 std::string TStrings::GetText() const {
@@ -281,15 +258,9 @@ std::vector<std::string> TStrings::ToVector() const {
 }
 
 void TStrings::SetFromVector(const std::vector<std::string>& strings) {
-  BeginUpdate();
-  try {
-    Clear();
-    for (const std::string& s : strings) Add(s);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TStringsUpdate update(this);
+  Clear();
+  for (const std::string& s : strings) Add(s);
 }
 
 void TStrings::BeginUpdate() {

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/vcl/core/ClassesInternal.h"
-#include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/vcl/core/ClassesInternal.h"
 #include "platform/vcl/forms/FormsInternal.h"
+#include "platform/win/Scope.h"
 #include "platform/win/System.h"
 
 namespace vcl {
@@ -186,10 +187,7 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TApplication::Run() {
   FRunning = true;
-  struct Running {
-    bool& flag;
-    ~Running() { flag = false; }
-  } running{FRunning};
+  win::ScopeExit running([this] { FRunning = false; });
   if (FMainForm && FMainForm->GetVisible()) FMainForm->Show();
   while (!FTerminated) HandleMessage();
 }

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/vcl/forms/FormsInternal.h"
 #include "platform/vcl/Streaming.h"
+#include "platform/vcl/forms/FormsInternal.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -422,10 +423,15 @@ int TCustomForm::ShowModal() {
   FModal = true;
   FModalResult = mrNone;
   detail::EnterModalLoop();
-  struct Leave {
-    ~Leave() { detail::LeaveModalLoop(); }
-  } leave;
-  try {
+  win::ScopeExit leave([] { detail::LeaveModalLoop(); });
+  TModalResult result = mrNone;
+  {
+    // However the loop ends, the other forms take input again and this one hides.
+    win::ScopeExit endModal([&] {
+      FModal = false;
+      restore();
+      Hide();
+    });
     Show();
     for (;;) {
       app->HandleMessage();
@@ -450,16 +456,8 @@ int TCustomForm::ShowModal() {
       if (action != caNone) break;
       FModalResult = mrNone;
     }
-  } catch (...) {
-    FModal = false;
-    restore();
-    Hide();
-    throw;
+    result = FModalResult;
   }
-  const TModalResult result = FModalResult;
-  FModal = false;
-  restore();
-  Hide();
   if (activeBefore && IsWindowVisible(activeBefore)) SetActiveWindow(activeBefore);
   return result;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/vcl/Forms.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -138,10 +139,7 @@ std::vector<ButtonDef> ButtonsFor(unsigned Flags) {
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags) {
   auto* form = new TMessageForm(nullptr);
-  struct Free {
-    TMessageForm* f;
-    ~Free() { delete f; }
-  } free{form};
+  win::ScopeExit free([form] { delete form; });
   form->SetBorderStyle(bsDialog);
   form->SetPosition(poScreenCenter);
   form->SetCaption(Caption.empty() ? FTitle : Caption);

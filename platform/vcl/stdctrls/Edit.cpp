@@ -1,6 +1,7 @@
 // TCustomEdit: settings mirrored into the "EDIT" window, EN_CHANGE as OnChange, and the
 // height that follows the font.
 #include "platform/vcl/Edit.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -35,14 +36,10 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomEdit::CreateWnd() {
-  FCreating = true;
-  try {
+  {
+    win::Restore<bool> creating(FCreating, true);
     TWinControl::CreateWnd();
-  } catch (...) {
-    FCreating = false;
-    throw;
   }
-  FCreating = false;
   SendMessage(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
   SendMessage(FHandle, EM_SETMODIFY, FModified ? 1 : 0, 0);
   if (FPasswordChar) SendMessage(FHandle, EM_SETPASSWORDCHAR, FPasswordChar, 0);
@@ -241,8 +238,8 @@ void TCustomEdit::ClearUndo() { SendMessage(GetHandle(), EM_EMPTYUNDOBUFFER, 0, 
 namespace {
 const std::vector<std::string> kBorderStyles{"bsNone", "bsSingle"};
 const std::vector<std::string> kCharCases{"ecNormal", "ecUpperCase", "ecLowerCase"};
-const std::vector<std::string> kImeModes{"imDisable", "imClose", "imOpen",  "imDontCare",
-                                         "imSAlpha",  "imAlpha", "imHira",  "imSKata",
+const std::vector<std::string> kImeModes{"imDisable", "imClose",   "imOpen",     "imDontCare",
+                                         "imSAlpha",  "imAlpha",   "imHira",     "imSKata",
                                          "imKata",    "imChinese", "imSHanguel", "imHanguel"};
 
 int PasswordCharGet(TCustomEdit& e) { return static_cast<int>(e.GetPasswordChar()); }
@@ -266,20 +263,22 @@ const TClassInfo* TEdit::StaticClassInfo() {
                 StoredDefault(imDontCare))
           .String("ImeName", &TEdit::GetImeName, &TEdit::SetImeName)
           .Integer("MaxLength", &TEdit::GetMaxLength, &TEdit::SetMaxLength, StoredDefault(0))
-          .Boolean("OEMConvert", &TEdit::GetOEMConvert, &TEdit::SetOEMConvert,
-                   StoredDefault(false))
+          .Boolean("OEMConvert", &TEdit::GetOEMConvert, &TEdit::SetOEMConvert, StoredDefault(false))
           .Integer("PasswordChar", &PasswordCharGet, &PasswordCharSet, StoredDefault(0))
           .Boolean("ReadOnly", &TEdit::GetReadOnly, &TEdit::SetReadOnly, StoredDefault(false))
           .Event("OnChange", &TEdit::OnChange)
           .Build(),
-      {"Left", "Top", "Width", "Height", "Anchors", "AutoSelect", "AutoSize", "BiDiMode",
-       "BorderStyle", "CharCase", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
-       "DragMode", "Enabled", "Font", "HideSelection", "ImeMode", "ImeName", "MaxLength",
-       "OEMConvert", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
-       "ParentShowHint", "PasswordChar", "ReadOnly", "ShowHint", "TabOrder", "TabStop", "Text",
-       "Visible", "OnChange", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop",
-       "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
-       "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"});
+      {"Left",        "Top",         "Width",          "Height",         "Anchors",
+       "AutoSelect",  "AutoSize",    "BiDiMode",       "BorderStyle",    "CharCase",
+       "Color",       "Constraints", "Ctl3D",          "DragCursor",     "DragKind",
+       "DragMode",    "Enabled",     "Font",           "HideSelection",  "ImeMode",
+       "ImeName",     "MaxLength",   "OEMConvert",     "ParentBiDiMode", "ParentColor",
+       "ParentCtl3D", "ParentFont",  "ParentShowHint", "PasswordChar",   "ReadOnly",
+       "ShowHint",    "TabOrder",    "TabStop",        "Text",           "Visible",
+       "OnChange",    "OnClick",     "OnContextPopup", "OnDblClick",     "OnDragDrop",
+       "OnDragOver",  "OnEndDock",   "OnEndDrag",      "OnEnter",        "OnExit",
+       "OnKeyDown",   "OnKeyPress",  "OnKeyUp",        "OnMouseDown",    "OnMouseMove",
+       "OnMouseUp",   "OnStartDock", "OnStartDrag"});
   return &info;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/vcl/Label.h"
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -75,17 +76,16 @@ void TCustomLabel::Paint() {
 void TCustomLabel::AdjustBounds() {
   if (!FAutoSize || GetComponentState().Contains(csReading) || IsLoading()) return;
   TRect r = GetClientRect();
-  HDC dc = GetDC(nullptr);
-  FCanvas->SetHandle(dc);
-  try {
+  {
+    // Measured on a screen DC, given back before the bounds change.
+    HDC dc = GetDC(nullptr);
+    FCanvas->SetHandle(dc);
+    win::ScopeExit release([this, dc] {
+      FCanvas->SetHandle(nullptr);
+      ReleaseDC(nullptr, dc);
+    });
     DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : 0));
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    ReleaseDC(nullptr, dc);
-    throw;
   }
-  FCanvas->SetHandle(nullptr);
-  ReleaseDC(nullptr, dc);
   // Wrapped text keeps the width it wraps within; only the height follows.
   if (FWordWrap) {
     SetBounds(FLeft, FTop, FWidth, r.bottom);

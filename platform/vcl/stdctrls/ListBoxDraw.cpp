@@ -2,6 +2,7 @@
 // the plain drawing) on Canvas set up for that row, and WM_MEASUREITEM asks
 // OnMeasureItem for a row's height.
 #include "platform/vcl/ListBox.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -14,10 +15,7 @@ void TCustomListBox::CNDrawItem(TMessage& Message) {
   // The canvas draws on the row's DC for this call only; its own DC (if any) goes first.
   FCanvas->FreeHandle();
   FCanvas->SetHandle(dis->hDC);
-  struct Release {
-    TControlCanvas* Canvas;
-    ~Release() { Canvas->SetHandle(nullptr); }
-  } release{FCanvas};
+  win::ScopeExit release([this] { FCanvas->SetHandle(nullptr); });
   FCanvas->SetFont(FFont);
   FCanvas->GetBrush()->Assign(FBrush);
   if (state.Contains(odSelected)) {

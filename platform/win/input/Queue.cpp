@@ -4,9 +4,10 @@
 #include <stdexcept>
 
 #include "platform/win/Backend.h"
-#include "platform/win/input/QueueInternal.h"
+#include "platform/win/Scope.h"
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
+#include "platform/win/input/QueueInternal.h"
 #include "platform/win/window/WindowInternal.h"
 
 namespace win {
@@ -20,12 +21,8 @@ using Impl = QueueState::Impl;
 
 // A window procedure is running while one of these lives; a throwing procedure
 // still leaves the depth right.
-struct HandlerScope {
-  Impl& q;
-  explicit HandlerScope(Impl& queue) : q(queue) { ++q.handlerDepth; }
-  ~HandlerScope() { --q.handlerDepth; }
-  HandlerScope(const HandlerScope&) = delete;
-  HandlerScope& operator=(const HandlerScope&) = delete;
+struct HandlerScope : DepthScope<decltype(Impl::handlerDepth)> {
+  explicit HandlerScope(Impl& queue) : DepthScope(queue.handlerDepth) {}
 };
 
 bool InRange(UINT message, UINT filterMin, UINT filterMax) {
@@ -264,19 +261,8 @@ LRESULT DispatchMessage(const MSG* msg) {
   // A paint handler that returns (or throws) without validating must not be
   // offered the same paint forever.
   HWND hwnd = msg->hwnd;
-  LRESULT result = 0;
-  try {
-    result = CallProcedure(w, WM_PAINT, msg->wParam, msg->lParam);
-  } catch (...) {
-    try {
-      detail::AfterPaintDispatch(hwnd);
-    } catch (...) {
-      // The handler's own exception is the one to report.
-    }
-    throw;
-  }
-  detail::AfterPaintDispatch(hwnd);
-  return result;
+  ScopeExit afterPaint([hwnd] { detail::AfterPaintDispatch(hwnd); });
+  return CallProcedure(w, WM_PAINT, msg->wParam, msg->lParam);
 }
 
 BOOL WaitMessage() {

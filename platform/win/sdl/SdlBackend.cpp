@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/win/input/Input.h"
-#include "platform/win/input/QueueInternal.h"
+#include "platform/win/Scope.h"
 #include "platform/win/System.h"
 #include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
+#include "platform/win/input/Input.h"
+#include "platform/win/input/QueueInternal.h"
 
 namespace win {
 
@@ -245,12 +246,7 @@ bool SdlBackend::ScreenPoint(unsigned windowId, int x, int y, POINT* out) {
 }
 
 void SdlBackend::Handle(SDL_Event& event) {
-  struct Guard {
-    bool& flag;
-    bool old;
-    explicit Guard(bool& f) : flag(f), old(f) { flag = true; }
-    ~Guard() { flag = old; }
-  } guard(handling_);
+  Restore<bool> handling(handling_, true);
   switch (event.type) {
     case SDL_QUIT:
       PostQuitMessage(0);

@@ -1,7 +1,8 @@
 // Update regions, WM_PAINT generation and BeginPaint/EndPaint.
+#include "platform/win/Scope.h"
+#include "platform/win/Win.h"
 #include "platform/win/gdi/GdiInternal.h"
 #include "platform/win/input/QueueInternal.h"
-#include "platform/win/Win.h"
 #include "platform/win/window/WindowManagerImpl.h"
 
 namespace win {
@@ -104,13 +105,8 @@ void PaintNow(Window* w, bool children) {
   const HWND h = w->handle;
   if (detail::IsReallyVisible(w) && HasPaintWork(w)) {
     w->paintBegun = false;
-    try {
-      detail::SendToWindow(w, WM_PAINT, 0, 0);
-    } catch (...) {
-      detail::AfterPaintDispatch(h);
-      throw;
-    }
-    detail::AfterPaintDispatch(h);
+    ScopeExit afterPaint([h] { detail::AfterPaintDispatch(h); });
+    detail::SendToWindow(w, WM_PAINT, 0, 0);
   }
   if (!children || w->destroyed) return;
   std::vector<HWND> kids;

@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/win/gdi/GdiInternal.h"
-#include "platform/win/input/QueueInternal.h"
+#include "platform/win/Scope.h"
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
+#include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/input/QueueInternal.h"
 #include "platform/win/window/WindowManagerImpl.h"
 
 namespace win {
@@ -178,55 +179,48 @@ HWND CreateWindowEx(DWORD exStyle, const std::string& className, const std::stri
   }
 
   WindowPin pin(w);
-  try {
-    CREATESTRUCT cs;
-    cs.lpCreateParams = param;
-    cs.hInstance = instance;
-    cs.hMenu = menu;
-    cs.hwndParent = parentHandle;
-    cs.cx = width;
-    cs.cy = height;
-    cs.x = x;
-    cs.y = y;
-    cs.style = static_cast<LONG>(style);
-    cs.lpszName = windowName;
-    cs.lpszClass = className;
-    cs.dwExStyle = exStyle;
-    if (!detail::SendToWindow(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-      if (!w->destroyed) {
-        w->destroying = true;
-        FirstError errors;
-        NcDestroyTree(w, errors);
-        errors.Rethrow();
-      }
-      return nullptr;
+  // A creation that throws takes its half-made window away again.
+  ScopeFail destroyHalfMade([h] {
+    if (detail::FromHandle(h)) DestroyWindow(h);
+  });
+  CREATESTRUCT cs;
+  cs.lpCreateParams = param;
+  cs.hInstance = instance;
+  cs.hMenu = menu;
+  cs.hwndParent = parentHandle;
+  cs.cx = width;
+  cs.cy = height;
+  cs.x = x;
+  cs.y = y;
+  cs.style = static_cast<LONG>(style);
+  cs.lpszName = windowName;
+  cs.lpszClass = className;
+  cs.dwExStyle = exStyle;
+  if (!detail::SendToWindow(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+    if (!w->destroyed) {
+      w->destroying = true;
+      FirstError errors;
+      NcDestroyTree(w, errors);
+      errors.Rethrow();
     }
-    if (w->destroyed) return nullptr;
-    wm::RecalcClient(w);
-    if (w->destroyed) return nullptr;
-    if (detail::SendToWindow(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-      DestroyWindow(h);
-      return nullptr;
-    }
-    if (w->destroyed) return nullptr;
-    RECT client = wm::ClientArea(w);
-    detail::SendToWindow(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-    if (w->destroyed) return nullptr;
-    detail::SendToWindow(
-        w, WM_MOVE, 0,
-        MAKELPARAM(w->rect.left + w->clientRect.left, w->rect.top + w->clientRect.top));
-    if (w->destroyed) return nullptr;
-    if (makeVisible) ShowWindow(h, SW_SHOW);
-  } catch (...) {
-    if (detail::FromHandle(h)) {
-      try {
-        DestroyWindow(h);
-      } catch (...) {
-        // The creation's own exception is the one to report.
-      }
-    }
-    throw;
+    return nullptr;
   }
+  if (w->destroyed) return nullptr;
+  wm::RecalcClient(w);
+  if (w->destroyed) return nullptr;
+  if (detail::SendToWindow(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(h);
+    return nullptr;
+  }
+  if (w->destroyed) return nullptr;
+  RECT client = wm::ClientArea(w);
+  detail::SendToWindow(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+  if (w->destroyed) return nullptr;
+  detail::SendToWindow(
+      w, WM_MOVE, 0,
+      MAKELPARAM(w->rect.left + w->clientRect.left, w->rect.top + w->clientRect.top));
+  if (w->destroyed) return nullptr;
+  if (makeVisible) ShowWindow(h, SW_SHOW);
   return w->destroyed ? nullptr : h;
 }
 
