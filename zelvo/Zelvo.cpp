@@ -17,8 +17,8 @@ using namespace vcl;
 namespace {
 
 const char* const kGlyphResources[kZLVGlyphCount] = {
-    "ZLV_BMP_EDIT", "ZLV_BMP_NEW", "ZLV_BMP_NEW_D", "ZLV_BMP_DEL",
-    "ZLV_BMP_DEL_D", "ZLV_BMP_UP", "ZLV_BMP_DOWN", "ZLV_BMP_PINS"};
+    "ZLV_BMP_EDIT",  "ZLV_BMP_NEW", "ZLV_BMP_NEW_D", "ZLV_BMP_DEL",
+    "ZLV_BMP_DEL_D", "ZLV_BMP_UP",  "ZLV_BMP_DOWN",  "ZLV_BMP_PINS"};
 
 TBitmap* gGlyphs[kZLVGlyphCount] = {};
 
@@ -53,8 +53,8 @@ void EnsureUnitStarted() {
 }
 
 const char* const kDefaultHints[kZLVButtonCount] = {"Edit", "New", "Delete", "Up", "Down", "Pin"};
-const TZLVGlyph kButtonGlyphs[kZLVButtonCount] = {zlvgEdit, zlvgNew, zlvgDelete,
-                                                 zlvgUp,   zlvgDown, zlvgPins};
+const TZLVGlyph kButtonGlyphs[kZLVButtonCount] = {zlvgEdit, zlvgNew,  zlvgDelete,
+                                                  zlvgUp,   zlvgDown, zlvgPins};
 
 }  // namespace
 
@@ -150,8 +150,7 @@ TCustomZelvo::TCustomZelvo(TComponent* AOwner) : TCustomEdit(AOwner) {
     button->SetTop(0);
     button->SetParent(FButtonPanel);
   }
-  for (int b = 0; b < kZLVButtonCount; ++b)
-    FItemButtons[b]->SetGlyph(ZelvoGlyph(kButtonGlyphs[b]));
+  for (int b = 0; b < kZLVButtonCount; ++b) FItemButtons[b]->SetGlyph(ZelvoGlyph(kButtonGlyphs[b]));
   TSpeedButton* pin = FItemButtons[zlvbPin];
   pin->SetNumGlyphs(4);
   pin->SetAllowAllUp(true);
@@ -239,18 +238,10 @@ namespace {
 // Plain arrays, ready before any code runs: a descendant registered from another file
 // (TFlatZelvo) builds TZelvo's property list during static initialisation, possibly
 // before this file's namespace-scope objects are constructed.
-const char* const kComboStyles[] = {"csDropDown", "csSimple", "csDropDownList",
-                                    "csOwnerDrawFixed", "csOwnerDrawVariable"};
+const char* const kComboStyles[] = {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed",
+                                    "csOwnerDrawVariable"};
 const char* const kButtonNames[] = {"zlvbEdit", "zlvbNew",  "zlvbDelete",
                                     "zlvbUp",   "zlvbDown", "zlvbPin"};
-const char* const kImeModes[] = {"imDisable", "imClose", "imOpen",  "imDontCare",
-                                 "imSAlpha",  "imAlpha", "imHira",  "imSKata",
-                                 "imKata",    "imChinese", "imSHanguel", "imHanguel"};
-
-template <std::size_t N>
-std::vector<std::string> Names(const char* const (&names)[N]) {
-  return std::vector<std::string>(names, names + N);
-}
 
 bool PinDownStored(TObject* o) { return static_cast<TZelvo*>(o)->FPinDown; }
 bool ItemDragStored(TObject* o) { return !static_cast<TZelvo*>(o)->FItemDrag; }
@@ -271,7 +262,7 @@ VCL_CLASS_INFO(TCustomZelvo, TCustomEdit)
 const TClassInfo* TZelvo::StaticClassInfo() {
   static const TClassInfo info = PublishOrdered(
       TClassBuilder<TZelvo, TCustomZelvo>("TZelvo")
-          .Enum("Style", &TZelvo::GetStyle, &TZelvo::SetStyle, Names(kComboStyles),
+          .Enum("Style", &TZelvo::GetStyle, &TZelvo::SetStyle, EnumNames(kComboStyles),
                 StoredAlways())
           .Object("Items", &TZelvo::GetItems)
           .Boolean("PinDown", &TZelvo::FPinDown, &TZelvo::FPinDown, When(&PinDownStored))
@@ -282,7 +273,7 @@ const TClassInfo* TZelvo::StaticClassInfo() {
           .Integer("DropDownCount", &TZelvo::FDropDownCount, &TZelvo::FDropDownCount)
           .Boolean("MultiSelect", &TZelvo::GetMultiSelect, &TZelvo::SetMultiSelect)
           .Integer("PopupListWidth", &TZelvo::FPopupListWidth, &TZelvo::FPopupListWidth)
-          .Set("Buttons", &TZelvo::GetButtons, &TZelvo::SetButtons, Names(kButtonNames))
+          .Set("Buttons", &TZelvo::GetButtons, &TZelvo::SetButtons, EnumNames(kButtonNames))
           .String("ButtonHint", &TZelvo::GetButtonHint, &TZelvo::SetButtonHint)
           .Boolean("ShowHint", &TZelvo::GetShowHint, &TZelvo::SetShowHint)
           .String("Text", &TZelvo::GetText, &TZelvo::SetText, When(&TextStored))
@@ -296,23 +287,45 @@ const TClassInfo* TZelvo::StaticClassInfo() {
           .Event("OnDeleteItem", &TZelvo::FOnDeleteItem)
           .Event("OnMoveUpItem", &TZelvo::FOnMoveUpItem)
           .Event("OnMoveDownItem", &TZelvo::FOnMoveDownItem)
-          .Enum("ImeMode", &TZelvo::GetImeMode, &TZelvo::SetImeMode, Names(kImeModes),
+          .Enum("ImeMode", &TZelvo::GetImeMode, &TZelvo::SetImeMode, EnumNames(kImeModeNames),
                 StoredDefault(imDontCare))
           .String("ImeName", &TZelvo::GetImeName, &TZelvo::SetImeName)
           .Integer("MaxLength", &TZelvo::GetMaxLength, &TZelvo::SetMaxLength, StoredDefault(0))
           .Event("OnChange", &TZelvo::OnChange)
           .Build(),
-      {"Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext",
-       "Style", "Items", "PinDown", "ItemDrag", "AutoScroll", "ItemHeight", "DropDownCount",
-       "MultiSelect", "PopupListWidth", "Buttons", "ButtonHint", "ShowHint", "Text",
-       "OnDropUp", "OnDropDown", "OnDrawItem", "OnMeasureItem", "OnEditItem", "OnNewItem",
-       "OnModifiedItem", "OnDeleteItem", "OnMoveUpItem", "OnMoveDownItem",
-       "Anchors", "BiDiMode", "Color", "Constraints", "DragCursor", "DragKind", "DragMode",
-       "Enabled", "Font", "ImeMode", "ImeName", "MaxLength", "ParentBiDiMode", "ParentColor",
-       "ParentCtl3D", "ParentFont", "ParentShowHint", "TabOrder", "TabStop", "Visible",
-       "OnChange", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
-       "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
-       "OnStartDock", "OnStartDrag"});
+      {"Left",           "Top",
+       "Width",          "Height",
+       "Cursor",         "Hint",
+       "HelpContext",    "Style",
+       "Items",          "PinDown",
+       "ItemDrag",       "AutoScroll",
+       "ItemHeight",     "DropDownCount",
+       "MultiSelect",    "PopupListWidth",
+       "Buttons",        "ButtonHint",
+       "ShowHint",       "Text",
+       "OnDropUp",       "OnDropDown",
+       "OnDrawItem",     "OnMeasureItem",
+       "OnEditItem",     "OnNewItem",
+       "OnModifiedItem", "OnDeleteItem",
+       "OnMoveUpItem",   "OnMoveDownItem",
+       "Anchors",        "BiDiMode",
+       "Color",          "Constraints",
+       "DragCursor",     "DragKind",
+       "DragMode",       "Enabled",
+       "Font",           "ImeMode",
+       "ImeName",        "MaxLength",
+       "ParentBiDiMode", "ParentColor",
+       "ParentCtl3D",    "ParentFont",
+       "ParentShowHint", "TabOrder",
+       "TabStop",        "Visible",
+       "OnChange",       "OnClick",
+       "OnContextPopup", "OnDblClick",
+       "OnDragDrop",     "OnDragOver",
+       "OnEndDock",      "OnEndDrag",
+       "OnEnter",        "OnExit",
+       "OnKeyDown",      "OnKeyPress",
+       "OnKeyUp",        "OnStartDock",
+       "OnStartDrag"});
   return &info;
 }
 

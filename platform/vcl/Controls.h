@@ -41,6 +41,7 @@
 #include "platform/vcl/ControlTypes.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Messages.h"
+#include "platform/vcl/Publish.h"
 #include "platform/vcl/TypInfo.h"
 
 namespace vcl {
@@ -533,26 +534,5 @@ TControl* GetCaptureControl();
 void SetCaptureControl(TControl* Control);
 // The control the pointer is over, as last announced with CM_MOUSEENTER.
 TControl* GetMouseControl();
-
-// ---------------------------------------------------------------------------
-// Publishing. TControl and TWinControl publish nothing themselves (beyond Name and Tag):
-// each descendant picks the inherited properties it publishes, in its own order, from
-// the pools below, after its own ones or before them as it likes:
-//
-//   static const TClassInfo info = vcl::PublishInherited(
-//       TClassBuilder<TMyEdit, TCustomEdit>("TMyEdit").Integer(...).Build(),
-//       {"Anchors", "BiDiMode", "Color", "Font", ..., "OnClick"});
-//
-// Names of the TControl pool: Left, Top, Width, Height, Align, Anchors, BiDiMode,
-// Caption, Color, Constraints, Cursor, DragCursor, DragKind, DragMode, Enabled, Font,
-// HelpContext, Hint, ParentBiDiMode, ParentColor, ParentFont, ParentShowHint, ShowHint,
-// Text, Visible, OnClick, OnContextPopup, OnDblClick, OnDragDrop, OnDragOver, OnEndDock,
-// OnEndDrag, OnMouseDown, OnMouseEnter, OnMouseLeave, OnMouseMove, OnMouseUp, OnResize,
-// OnStartDock, OnStartDrag. TWinControl adds Ctl3D, ParentCtl3D, TabOrder, TabStop,
-// OnEnter, OnExit, OnKeyDown, OnKeyPress, OnKeyUp. An unknown name raises EPropertyError.
-// A name already in Info is replaced in place.
-TClassInfo PublishInherited(TClassInfo Info, std::initializer_list<std::string_view> Names);
-const TClassInfo& ControlPropertyPool();
-const TClassInfo& WinControlPropertyPool();
 
 }  // namespace vcl

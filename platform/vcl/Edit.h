@@ -23,6 +23,9 @@ enum TImeMode {
   imSHanguel,
   imHanguel
 };
+inline constexpr const char* kImeModeNames[] = {
+    "imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha",   "imAlpha",
+    "imHira",    "imSKata", "imKata", "imChinese",  "imSHanguel", "imHanguel"};
 
 class TCustomEdit : public TWinControl {
   VCL_CLASS(TCustomEdit)

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Publish.h"
 
 namespace vcl {
 
@@ -13,20 +14,19 @@ namespace vcl {
 #ifndef VCL_FORM_BORDER_STYLE_DEFINED
 #define VCL_FORM_BORDER_STYLE_DEFINED
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+inline constexpr const char* kFormBorderStyleNames[] = {
+    "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"};
 #endif
 using TBorderStyle = TFormBorderStyle;
+// The border styles a control publishes: the first two names of kFormBorderStyleNames.
+inline std::vector<std::string> BorderStyleNames() { return EnumNames(kFormBorderStyleNames, 2); }
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+inline constexpr const char* kEditCharCaseNames[] = {"ecNormal", "ecUpperCase", "ecLowerCase"};
 // The styles of a combo box, in their usual order.
-enum TComboBoxStyle {
-  csDropDown,
-  csSimple,
-  csDropDownList,
-  csOwnerDrawFixed,
-  csOwnerDrawVariable
-};
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
 // Ordinal n stands for the window system's ODS_ bit n, so an item state converts as is.
 enum TOwnerDrawStateItem {
@@ -53,14 +53,5 @@ inline TOwnerDrawState OwnerDrawStateFromItemState(win::UINT ItemState) {
 using TDrawItemEvent =
     std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
-
-}  // namespace vcl
-
-namespace vcl {
-
-// Publishes properties in the given order: names the class registered itself are moved
-// into place, the others are taken from the control pools (see PublishInherited).
-// Properties not named (Name, Tag) stay first.
-TClassInfo PublishOrdered(TClassInfo Info, std::initializer_list<std::string_view> Order);
 
 }  // namespace vcl

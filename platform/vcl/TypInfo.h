@@ -200,6 +200,13 @@ struct IsTSet<TSet<E>> : std::true_type {};
 
 }  // namespace detail
 
+// The names of an enumeration as the type information takes them: an array of names
+// declared once beside the enumeration, or its first Count names.
+template <std::size_t N>
+std::vector<std::string> EnumNames(const char* const (&Names)[N], std::size_t Count = N) {
+  return std::vector<std::string>(Names, Names + (Count < N ? Count : N));
+}
+
 template <class T, class Base>
 class TClassBuilder {
  public:
@@ -304,8 +311,7 @@ class TClassBuilder {
     return Add(std::move(p));
   }
   template <class F, class C>
-    requires std::is_base_of_v<C, T>
-  TClassBuilder& Event(const std::string& name, F C::*field) {
+  requires std::is_base_of_v<C, T> TClassBuilder& Event(const std::string& name, F C::*field) {
     return Event(name, field, field);
   }
 

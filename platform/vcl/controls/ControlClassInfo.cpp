@@ -1,5 +1,5 @@
 // Class descriptions of the control classes and the pools of inherited properties that
-// descendants publish by name (see PublishInherited in Controls.h).
+// descendants publish by name (see Publish.h).
 #include "platform/vcl/Controls.h"
 
 namespace vcl {
@@ -136,26 +136,6 @@ const TClassInfo& WinControlPropertyPool() {
     return info;
   }();
   return pool;
-}
-
-TClassInfo PublishInherited(TClassInfo Info, std::initializer_list<std::string_view> Names) {
-  const TClassInfo& pool = Info.InheritsFrom(TWinControl::StaticClassInfo())
-                               ? WinControlPropertyPool()
-                               : ControlPropertyPool();
-  for (std::string_view name : Names) {
-    const TPropInfo* p = pool.FindProp(name);
-    if (!p || SameText(name, "Name") || SameText(name, "Tag"))
-      throw EPropertyError(Format("%s cannot publish the inherited property %s", Info.Name, name));
-    bool replaced = false;
-    for (TPropInfo& existing : Info.Props)
-      if (SameText(existing.Name, p->Name)) {
-        existing = *p;
-        replaced = true;
-        break;
-      }
-    if (!replaced) Info.Props.push_back(*p);
-  }
-  return Info;
 }
 
 }  // namespace vcl

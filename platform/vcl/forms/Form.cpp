@@ -516,8 +516,6 @@ TCustomForm* GetParentForm(TControl* Control) {
 
 namespace {
 
-const std::vector<std::string> kFormBorderStyles{"bsNone",   "bsSingle",     "bsSizeable",
-                                                 "bsDialog", "bsToolWindow", "bsSizeToolWin"};
 const std::vector<std::string> kBorderIcons{"biSystemMenu", "biMinimize", "biMaximize", "biHelp"};
 const std::vector<std::string> kFormStyles{"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"};
 const std::vector<std::string> kPositions{
@@ -539,8 +537,8 @@ const TClassInfo* TForm::StaticClassInfo() {
           .Boolean("AutoScroll", &TForm::GetAutoScroll, &TForm::SetAutoScroll, StoredDefault(true))
           .Set("BorderIcons", &TForm::GetBorderIcons, &TForm::SetBorderIcons, kBorderIcons,
                StoredDefault(TBorderIcons{biSystemMenu, biMinimize, biMaximize}))
-          .Enum("BorderStyle", &TForm::GetBorderStyle, &TForm::SetBorderStyle, kFormBorderStyles,
-                StoredDefault(bsSizeable))
+          .Enum("BorderStyle", &TForm::GetBorderStyle, &TForm::SetBorderStyle,
+                EnumNames(kFormBorderStyleNames), StoredDefault(bsSizeable))
           .Integer("ClientHeight", &TForm::GetClientHeight, &TForm::SetClientHeight)
           .Integer("ClientWidth", &TForm::GetClientWidth, &TForm::SetClientWidth)
           .Enum("FormStyle", &TForm::GetFormStyle, &TForm::SetFormStyle, kFormStyles,

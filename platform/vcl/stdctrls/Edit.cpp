@@ -1,6 +1,7 @@
 // TCustomEdit: settings mirrored into the "EDIT" window, EN_CHANGE as OnChange, and the
 // height that follows the font.
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/stdctrls/EditPublishing.h"
 #include "platform/win/Scope.h"
 
 namespace vcl {
@@ -235,50 +236,36 @@ void TCustomEdit::ClearUndo() { SendMessage(GetHandle(), EM_EMPTYUNDOBUFFER, 0, 
 // ---------------------------------------------------------------------------
 // Publishing
 
-namespace {
-const std::vector<std::string> kBorderStyles{"bsNone", "bsSingle"};
-const std::vector<std::string> kCharCases{"ecNormal", "ecUpperCase", "ecLowerCase"};
-const std::vector<std::string> kImeModes{"imDisable", "imClose",   "imOpen",     "imDontCare",
-                                         "imSAlpha",  "imAlpha",   "imHira",     "imSKata",
-                                         "imKata",    "imChinese", "imSHanguel", "imHanguel"};
-
-int PasswordCharGet(TCustomEdit& e) { return static_cast<int>(e.GetPasswordChar()); }
-void PasswordCharSet(TCustomEdit& e, int v) { e.SetPasswordChar(static_cast<char32_t>(v)); }
-}  // namespace
-
 VCL_CLASS_INFO(TCustomEdit, TWinControl)
 
+std::vector<std::string_view> detail::EditPublishedOrder(
+    std::initializer_list<std::string_view> Extra) {
+  std::vector<std::string_view> order{
+      "Left",        "Top",         "Width",          "Height",         "Anchors",
+      "AutoSelect",  "AutoSize",    "BiDiMode",       "BorderStyle",    "CharCase",
+      "Color",       "Constraints", "Ctl3D",          "DragCursor",     "DragKind",
+      "DragMode",    "Enabled",     "Font",           "HideSelection",  "ImeMode",
+      "ImeName",     "MaxLength",   "OEMConvert",     "ParentBiDiMode", "ParentColor",
+      "ParentCtl3D", "ParentFont",  "ParentShowHint", "PasswordChar",   "ReadOnly",
+      "ShowHint",    "TabOrder",    "TabStop",        "Text",           "Visible",
+      "OnChange",    "OnClick",     "OnContextPopup", "OnDblClick",     "OnDragDrop",
+      "OnDragOver",  "OnEndDock",   "OnEndDrag",      "OnEnter",        "OnExit",
+      "OnKeyDown",   "OnKeyPress",  "OnKeyUp",        "OnMouseDown",    "OnMouseMove",
+      "OnMouseUp",   "OnStartDock", "OnStartDrag"};
+  // The properties after the bounds are in name order, and so are the events after them.
+  for (std::string_view name : Extra) {
+    auto at = std::find_if(order.begin() + 4, order.end(),
+                           [name](std::string_view p) { return p.starts_with("On") || name < p; });
+    order.insert(at, name);
+  }
+  return order;
+}
+
 const TClassInfo* TEdit::StaticClassInfo() {
-  static const TClassInfo info = PublishOrdered(
-      TClassBuilder<TEdit, TCustomEdit>("TEdit")
-          .Boolean("AutoSelect", &TEdit::GetAutoSelect, &TEdit::SetAutoSelect, StoredDefault(true))
-          .Boolean("AutoSize", &TEdit::GetAutoSize, &TEdit::SetAutoSize, StoredDefault(true))
-          .Enum("BorderStyle", &TEdit::GetBorderStyle, &TEdit::SetBorderStyle, kBorderStyles,
-                StoredDefault(bsSingle))
-          .Enum("CharCase", &TEdit::GetCharCase, &TEdit::SetCharCase, kCharCases,
-                StoredDefault(ecNormal))
-          .Boolean("HideSelection", &TEdit::GetHideSelection, &TEdit::SetHideSelection,
-                   StoredDefault(true))
-          .Enum("ImeMode", &TEdit::GetImeMode, &TEdit::SetImeMode, kImeModes,
-                StoredDefault(imDontCare))
-          .String("ImeName", &TEdit::GetImeName, &TEdit::SetImeName)
-          .Integer("MaxLength", &TEdit::GetMaxLength, &TEdit::SetMaxLength, StoredDefault(0))
-          .Boolean("OEMConvert", &TEdit::GetOEMConvert, &TEdit::SetOEMConvert, StoredDefault(false))
-          .Integer("PasswordChar", &PasswordCharGet, &PasswordCharSet, StoredDefault(0))
-          .Boolean("ReadOnly", &TEdit::GetReadOnly, &TEdit::SetReadOnly, StoredDefault(false))
-          .Event("OnChange", &TEdit::OnChange)
-          .Build(),
-      {"Left",        "Top",         "Width",          "Height",         "Anchors",
-       "AutoSelect",  "AutoSize",    "BiDiMode",       "BorderStyle",    "CharCase",
-       "Color",       "Constraints", "Ctl3D",          "DragCursor",     "DragKind",
-       "DragMode",    "Enabled",     "Font",           "HideSelection",  "ImeMode",
-       "ImeName",     "MaxLength",   "OEMConvert",     "ParentBiDiMode", "ParentColor",
-       "ParentCtl3D", "ParentFont",  "ParentShowHint", "PasswordChar",   "ReadOnly",
-       "ShowHint",    "TabOrder",    "TabStop",        "Text",           "Visible",
-       "OnChange",    "OnClick",     "OnContextPopup", "OnDblClick",     "OnDragDrop",
-       "OnDragOver",  "OnEndDock",   "OnEndDrag",      "OnEnter",        "OnExit",
-       "OnKeyDown",   "OnKeyPress",  "OnKeyUp",        "OnMouseDown",    "OnMouseMove",
-       "OnMouseUp",   "OnStartDock", "OnStartDrag"});
+  static const TClassInfo info = [] {
+    TClassBuilder<TEdit, TCustomEdit> b("TEdit");
+    return PublishOrdered(detail::AddEditProperties(b).Build(), detail::EditPublishedOrder({}));
+  }();
   return &info;
 }
 

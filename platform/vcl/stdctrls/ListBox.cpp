@@ -146,8 +146,7 @@ bool TCustomListBox::GetSelected(int Index) {
   if (Index < 0 || Index >= FItems->GetCount())
     throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   if (!HandleAllocated()) {
-    if (FMultiSelect)
-      return std::binary_search(FSaveSelected.begin(), FSaveSelected.end(), Index);
+    if (FMultiSelect) return std::binary_search(FSaveSelected.begin(), FSaveSelected.end(), Index);
     return FSaveItemIndex == Index;
   }
   return SendMessage(FHandle, LB_GETSEL, static_cast<WPARAM>(Index), 0) > 0;
@@ -297,12 +296,8 @@ TRect TCustomListBox::ItemRect(int Index) {
 // Publishing
 
 namespace {
-const std::vector<std::string> kBorderStyles{"bsNone", "bsSingle"};
 const std::vector<std::string> kListBoxStyles{"lbStandard", "lbOwnerDrawFixed",
                                               "lbOwnerDrawVariable"};
-const std::vector<std::string> kImeModes{"imDisable", "imClose",   "imOpen",     "imDontCare",
-                                         "imSAlpha",  "imAlpha",   "imHira",     "imSKata",
-                                         "imKata",    "imChinese", "imSHanguel", "imHanguel"};
 
 // The stored height, not the measured one, so that a description reads back the same.
 struct StoredHeight : TCustomListBox {
@@ -316,12 +311,12 @@ VCL_CLASS_INFO(TCustomListBox, TWinControl)
 const TClassInfo* TListBox::StaticClassInfo() {
   static const TClassInfo info = PublishOrdered(
       TClassBuilder<TListBox, TCustomListBox>("TListBox")
-          .Enum("BorderStyle", &TListBox::GetBorderStyle, &TListBox::SetBorderStyle, kBorderStyles,
-                StoredDefault(bsSingle))
+          .Enum("BorderStyle", &TListBox::GetBorderStyle, &TListBox::SetBorderStyle,
+                BorderStyleNames(), StoredDefault(bsSingle))
           .Integer("Columns", &TListBox::GetColumns, &TListBox::SetColumns, StoredDefault(0))
           .Boolean("ExtendedSelect", &TListBox::GetExtendedSelect, &TListBox::SetExtendedSelect,
                    StoredDefault(true))
-          .Enum("ImeMode", &TListBox::GetImeMode, &TListBox::SetImeMode, kImeModes,
+          .Enum("ImeMode", &TListBox::GetImeMode, &TListBox::SetImeMode, EnumNames(kImeModeNames),
                 StoredDefault(imDontCare))
           .String("ImeName", &TListBox::GetImeName, &TListBox::SetImeName)
           .Boolean("IntegralHeight", &TListBox::GetIntegralHeight, &TListBox::SetIntegralHeight,
@@ -337,15 +332,18 @@ const TClassInfo* TListBox::StaticClassInfo() {
           .Event("OnDrawItem", &TListBox::OnDrawItem)
           .Event("OnMeasureItem", &TListBox::OnMeasureItem)
           .Build(),
-      {"Left", "Top", "Width", "Height", "Align", "Anchors",        "BiDiMode",       "BorderStyle", "Color",
-       "Columns",        "Constraints",    "Ctl3D",          "DragCursor",  "DragKind",
-       "DragMode",       "Enabled",        "ExtendedSelect", "Font",        "ImeMode",
-       "ImeName",        "IntegralHeight", "ItemHeight",     "Items",       "MultiSelect",
-       "ParentBiDiMode", "ParentColor",    "ParentCtl3D",    "ParentFont",  "ParentShowHint",
-       "ShowHint",       "Sorted",         "Style",          "TabOrder",    "TabStop",
-       "TabWidth",       "Visible",        "OnClick",        "OnDblClick",  "OnDrawItem",
-       "OnEnter",        "OnExit",         "OnKeyDown",      "OnKeyPress",  "OnKeyUp",
-       "OnMeasureItem",  "OnMouseDown",    "OnMouseMove",    "OnMouseUp"});
+      {"Left",           "Top",         "Width",       "Height",
+       "Align",          "Anchors",     "BiDiMode",    "BorderStyle",
+       "Color",          "Columns",     "Constraints", "Ctl3D",
+       "DragCursor",     "DragKind",    "DragMode",    "Enabled",
+       "ExtendedSelect", "Font",        "ImeMode",     "ImeName",
+       "IntegralHeight", "ItemHeight",  "Items",       "MultiSelect",
+       "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+       "ParentShowHint", "ShowHint",    "Sorted",      "Style",
+       "TabOrder",       "TabStop",     "TabWidth",    "Visible",
+       "OnClick",        "OnDblClick",  "OnDrawItem",  "OnEnter",
+       "OnExit",         "OnKeyDown",   "OnKeyPress",  "OnKeyUp",
+       "OnMeasureItem",  "OnMouseDown", "OnMouseMove", "OnMouseUp"});
   return &info;
 }
 

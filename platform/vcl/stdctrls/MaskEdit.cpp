@@ -3,8 +3,9 @@
 #include "platform/vcl/Mask.h"
 
 #include "platform/vcl/SysUtils.h"
-#include "platform/win/controls/EditModel.h"
+#include "platform/vcl/stdctrls/EditPublishing.h"
 #include "platform/win/Unicode.h"
+#include "platform/win/controls/EditModel.h"
 
 namespace vcl {
 
@@ -425,55 +426,15 @@ void TCustomMaskEdit::WMClear(TMessage&) { CutSelection(false); }
 // ---------------------------------------------------------------------------
 // Publishing
 
-namespace {
-const std::vector<std::string> kBorderStyles{"bsNone", "bsSingle"};
-const std::vector<std::string> kCharCases{"ecNormal", "ecUpperCase", "ecLowerCase"};
-const std::vector<std::string> kImeModes{"imDisable", "imClose",   "imOpen",     "imDontCare",
-                                         "imSAlpha",  "imAlpha",   "imHira",     "imSKata",
-                                         "imKata",    "imChinese", "imSHanguel", "imHanguel"};
-int PasswordCharGet(TMaskEdit& e) { return static_cast<int>(e.GetPasswordChar()); }
-void PasswordCharSet(TMaskEdit& e, int v) { e.SetPasswordChar(static_cast<char32_t>(v)); }
-}  // namespace
-
 VCL_CLASS_INFO(TCustomMaskEdit, TCustomEdit)
 
 const TClassInfo* TMaskEdit::StaticClassInfo() {
-  static const TClassInfo info = PublishOrdered(
-      TClassBuilder<TMaskEdit, TCustomMaskEdit>("TMaskEdit")
-          .Boolean("AutoSelect", &TMaskEdit::GetAutoSelect, &TMaskEdit::SetAutoSelect,
-                   StoredDefault(true))
-          .Boolean("AutoSize", &TMaskEdit::GetAutoSize, &TMaskEdit::SetAutoSize,
-                   StoredDefault(true))
-          .Enum("BorderStyle", &TMaskEdit::GetBorderStyle, &TMaskEdit::SetBorderStyle,
-                kBorderStyles, StoredDefault(bsSingle))
-          .Enum("CharCase", &TMaskEdit::GetCharCase, &TMaskEdit::SetCharCase, kCharCases,
-                StoredDefault(ecNormal))
-          .String("EditMask", &TMaskEdit::GetEditMask, &TMaskEdit::SetEditMask)
-          .Boolean("HideSelection", &TMaskEdit::GetHideSelection, &TMaskEdit::SetHideSelection,
-                   StoredDefault(true))
-          .Enum("ImeMode", &TMaskEdit::GetImeMode, &TMaskEdit::SetImeMode, kImeModes,
-                StoredDefault(imDontCare))
-          .String("ImeName", &TMaskEdit::GetImeName, &TMaskEdit::SetImeName)
-          .Integer("MaxLength", &TMaskEdit::GetMaxLength, &TMaskEdit::SetMaxLength,
-                   StoredDefault(0))
-          .Boolean("OEMConvert", &TMaskEdit::GetOEMConvert, &TMaskEdit::SetOEMConvert,
-                   StoredDefault(false))
-          .Integer("PasswordChar", &PasswordCharGet, &PasswordCharSet, StoredDefault(0))
-          .Boolean("ReadOnly", &TMaskEdit::GetReadOnly, &TMaskEdit::SetReadOnly,
-                   StoredDefault(false))
-          .Event("OnChange", &TMaskEdit::OnChange)
-          .Build(),
-      {"Left",        "Top",         "Width",       "Height",         "Anchors",
-       "AutoSelect",  "AutoSize",    "BiDiMode",    "BorderStyle",    "CharCase",
-       "Color",       "Constraints", "Ctl3D",       "DragCursor",     "DragKind",
-       "DragMode",    "EditMask",    "Enabled",     "Font",           "HideSelection",
-       "ImeMode",     "ImeName",     "MaxLength",   "OEMConvert",     "ParentBiDiMode",
-       "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint", "PasswordChar",
-       "ReadOnly",    "ShowHint",    "TabOrder",    "TabStop",        "Text",
-       "Visible",     "OnChange",    "OnClick",     "OnContextPopup", "OnDblClick",
-       "OnDragDrop",  "OnDragOver",  "OnEndDock",   "OnEndDrag",      "OnEnter",
-       "OnExit",      "OnKeyDown",   "OnKeyPress",  "OnKeyUp",        "OnMouseDown",
-       "OnMouseMove", "OnMouseUp",   "OnStartDock", "OnStartDrag"});
+  static const TClassInfo info = [] {
+    TClassBuilder<TMaskEdit, TCustomMaskEdit> b("TMaskEdit");
+    b.String("EditMask", &TMaskEdit::GetEditMask, &TMaskEdit::SetEditMask);
+    return PublishOrdered(detail::AddEditProperties(b).Build(),
+                          detail::EditPublishedOrder({"EditMask"}));
+  }();
   return &info;
 }
 

@@ -192,7 +192,6 @@ void TCustomPanel::Paint() {
 namespace {
 const std::vector<std::string> kAlignments{"taLeftJustify", "taRightJustify", "taCenter"};
 const std::vector<std::string> kBevels{"bvNone", "bvLowered", "bvRaised", "bvSpace"};
-const std::vector<std::string> kBorderStyles{"bsNone", "bsSingle"};
 }  // namespace
 
 VCL_CLASS_INFO(TCustomPanel, TCustomControl)
@@ -209,7 +208,7 @@ const TClassInfo* TPanel::StaticClassInfo() {
           .Integer("BevelWidth", &TPanel::GetBevelWidth, &TPanel::SetBevelWidth, StoredDefault(1))
           .Integer("BorderWidth", &TPanel::GetBorderWidth, &TPanel::SetBorderWidth,
                    StoredDefault(0))
-          .Enum("BorderStyle", &TPanel::GetBorderStyle, &TPanel::SetBorderStyle, kBorderStyles,
+          .Enum("BorderStyle", &TPanel::GetBorderStyle, &TPanel::SetBorderStyle, BorderStyleNames(),
                 StoredDefault(bsNone))
           .Boolean("FullRepaint", &TPanel::GetFullRepaint, &TPanel::SetFullRepaint,
                    StoredDefault(true))

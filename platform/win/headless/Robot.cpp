@@ -29,6 +29,14 @@ UINT KeyOfChar(char32_t c) {
   }
 }
 
+ScriptEvent ButtonEvent(MouseButton button, bool down) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kButton;
+  e.button = button;
+  e.down = down;
+  return e;
+}
+
 }  // namespace
 
 void Robot::MoveTo(int x, int y) {
@@ -38,21 +46,9 @@ void Robot::MoveTo(int x, int y) {
   backend_.Append(std::move(e));
 }
 
-void Robot::Press(MouseButton button) {
-  ScriptEvent e;
-  e.kind = ScriptEvent::kButton;
-  e.button = button;
-  e.down = true;
-  backend_.Append(std::move(e));
-}
+void Robot::Press(MouseButton button) { backend_.Append(ButtonEvent(button, true)); }
 
-void Robot::Release(MouseButton button) {
-  ScriptEvent e;
-  e.kind = ScriptEvent::kButton;
-  e.button = button;
-  e.down = false;
-  backend_.Append(std::move(e));
-}
+void Robot::Release(MouseButton button) { backend_.Append(ButtonEvent(button, false)); }
 
 void Robot::Click(int x, int y, MouseButton button) {
   MoveTo(x, y);

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/win/input/QueueInternal.h"
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
+#include "platform/win/input/QueueInternal.h"
 #include "platform/win/window/WindowInternal.h"
 
 namespace win {
@@ -115,13 +115,7 @@ WPARAM MouseKeyFlags(const Impl& q) {
 }
 
 void PostInput(Impl& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG m;
-  m.hwnd = hwnd;
-  m.message = message;
-  m.wParam = wParam;
-  m.lParam = lParam;
-  m.time = GetTickCount();
-  m.pt = q.cursor;
+  const MSG m = q.Stamped(hwnd, message, wParam, lParam);
   // Moves not yet retrieved merge into the newest, as the real queue does.
   if ((message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE) && !q.input.empty()) {
     MSG& last = q.input.back();

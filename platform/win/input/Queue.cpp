@@ -208,17 +208,21 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return CallProcedure(detail::FromHandle(hwnd), msg, wParam, lParam);
 }
 
-BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (hwnd && !detail::FromHandle(hwnd)) return FALSE;
-  Impl& q = detail::Queue();
+MSG QueueState::Impl::Stamped(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const {
   MSG m;
   m.hwnd = hwnd;
-  m.message = msg;
+  m.message = message;
   m.wParam = wParam;
   m.lParam = lParam;
   m.time = GetTickCount();
-  m.pt = q.cursor;
-  q.posted.push_back(m);
+  m.pt = cursor;
+  return m;
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (hwnd && !detail::FromHandle(hwnd)) return FALSE;
+  Impl& q = detail::Queue();
+  q.posted.push_back(q.Stamped(hwnd, msg, wParam, lParam));
   return TRUE;
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/gdi/Surface.h"
 #include "platform/win/WinTypes.h"
+#include "platform/win/gdi/Surface.h"
 
 namespace win {
 
@@ -52,6 +52,8 @@ struct QueueState::Impl {
   std::vector<Timer> internalTimers;
 
   int handlerDepth = 0;  // window procedures running (sent or dispatched)
+  // A message as it enters the queue: stamped with the time and the cursor position.
+  MSG Stamped(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
   DWORD lastMessageTime = 0;
   POINT lastMessagePos;
 
