@@ -259,6 +259,19 @@ TEST_F(Accessibility, RowsAreChosenAndSelectedThroughTheList) {
   EXPECT_FALSE(list->SelectChild(7)) << "row 8 is not on view";
 }
 
+TEST_F(Accessibility, TypedTextChangesTheValue) {
+  TCustomZelvo* combo = form->Zelvo1;  // csDropDown: the user types
+  combo->SetFocus();
+  session.RunUntilIdle();
+  sink.Take();
+  session.GetRobot().Type("4");
+  session.RunUntilIdle();
+  EXPECT_EQ(Of(combo)->GetValue(), "4");
+  EXPECT_EQ(Of(combo)->GetText(), "4");
+  const auto events = sink.Take();
+  EXPECT_TRUE(Has(events, aeValueChanged, Of(combo)));
+}
+
 TEST_F(Accessibility, BarButtonsRunTheirCommandsWithTheVeto) {
   TCustomZelvo* combo = form->Zelvo4;  // pinned, all six buttons
   combo->SetItemIndex(0);

@@ -63,7 +63,6 @@ class TZelvoListAccessible : public TListBoxAccessible {
     FCombo->SyncTextFromList(false);
     FCombo->UpdateButtons();
     NotifyAccessibleEvent(this, aeSelectionChanged);
-    NotifyAccessibleEvent(ComboAccessible(FCombo), aeValueChanged);
     return true;
   }
 

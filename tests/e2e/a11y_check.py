@@ -97,7 +97,7 @@ def heard(kind, source, detail1=None):
 
 
 for kind in ("object:state-changed:expanded", "object:state-changed:focused",
-             "object:children-changed", "object:selection-changed"):
+             "object:children-changed", "object:selection-changed", "object:text-changed"):
     pyatspi.Registry.registerEventListener(on_event, kind)
 
 env = dict(os.environ, SDL_VIDEODRIVER="x11")
@@ -173,6 +173,7 @@ try:
     wait_for("Zelvo4 to hold item3", lambda: text_of(fresh(combo)) == "item3")
     check(has_state(popup_list.getChildAtIndex(2), pyatspi.STATE_SELECTED), "item3 not selected")
     check(heard("object:selection-changed", "Zelvo4"), "no selection-changed from the list")
+    check(heard("object:text-changed", "Zelvo4"), "no text-changed from Zelvo4")
 
     # The bar's Delete through its action: the selected row goes (the popup is pinned).
     bar = fresh(combo).getChildAtIndex(1)

@@ -2,6 +2,8 @@
 // height that follows the font.
 #include "platform/vcl/Edit.h"
 
+#include "platform/vcl/Accessibility.h"
+
 namespace vcl {
 
 using namespace win;
@@ -75,7 +77,9 @@ void TCustomEdit::Dispatch(TMessage& Message) {
 
 void TCustomEdit::CNCommand(TMessage& Message) {
   // The text set while the window is made is not a user's change.
-  if (TWMCommand(Message).NotifyCode() == EN_CHANGE && !FCreating) Change();
+  if (TWMCommand(Message).NotifyCode() != EN_CHANGE || FCreating) return;
+  Change();
+  NotifyControlEvent(this, aeValueChanged);
 }
 
 void TCustomEdit::Change() {
