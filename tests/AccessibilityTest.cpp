@@ -289,6 +289,22 @@ TEST_F(Accessibility, BarButtonsRunTheirCommandsWithTheVeto) {
   EXPECT_EQ(pin->GetRole(), arToggleButton);
   EXPECT_TRUE(pin->HasState(asChecked));
 
+  // Edit puts the in-place editor over the current row: a text among the list's children.
+  TAccessible* list = ListOf(combo);
+  const int rows = list->GetChildCount();
+  ASSERT_TRUE(ChildNamed(bar, "Edit")->DoAction(0));
+  session.RunUntilIdle();
+  ASSERT_TRUE(combo->FEditing);
+  ASSERT_EQ(list->GetChildCount(), rows + 1);
+  TAccessible* editor = list->GetChild(rows);
+  EXPECT_EQ(editor->GetRole(), arText);
+  EXPECT_EQ(editor->GetParent(), list);
+  EXPECT_EQ(editor->GetText(), "item1");
+  EXPECT_TRUE(editor->HasState(asEditable));
+  combo->EndEdit();
+  session.RunUntilIdle();
+  EXPECT_EQ(list->GetChildCount(), rows);
+
   bool allow = false;
   combo->SetOnDeleteItem([&](TObject*, bool& Enabled) { Enabled = allow; });
   ASSERT_TRUE(del->DoAction(0));

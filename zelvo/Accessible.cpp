@@ -36,6 +36,13 @@ class TZelvoListAccessible : public TListBoxAccessible {
     if (PopupHasFocus(FCombo)) states.Include(asFocused);
     return states;
   }
+  // The in-place editor, while it edits, follows the rows on view.
+  int GetChildCount() override { return TListBoxAccessible::GetChildCount() + (Editor() ? 1 : 0); }
+  TAccessible* GetChild(int Index) override {
+    if (TZLVInplaceEdit* editor = Editor())
+      if (Index == TListBoxAccessible::GetChildCount()) return editor->GetAccessible();
+    return TListBoxAccessible::GetChild(Index);
+  }
   bool IsRowFocused(int Row) override {
     return PopupHasFocus(FCombo) && FListBox->GetItemIndex() == Row;
   }
@@ -67,6 +74,11 @@ class TZelvoListAccessible : public TListBoxAccessible {
   }
 
  private:
+  TZLVInplaceEdit* Editor() {
+    TZLVInplaceEdit* editor = FCombo->FActiveEditor;
+    return FCombo->FEditing && editor && editor->GetVisible() ? editor : nullptr;
+  }
+
   TCustomZelvo* FCombo;
 };
 
