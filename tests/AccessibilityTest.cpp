@@ -311,10 +311,18 @@ TEST_F(Accessibility, BarButtonsRunTheirCommandsWithTheVeto) {
   session.RunUntilIdle();
   EXPECT_EQ(combo->GetItems()->GetCount(), 20) << "the handler vetoed the delete";
   allow = true;
+  TAccessible* first = list->GetChild(0);
+  sink.Take();
   ASSERT_TRUE(del->DoAction(0));
   session.RunUntilIdle();
   EXPECT_EQ(combo->GetItems()->GetCount(), 19);
   EXPECT_EQ(combo->GetItems()->Get(0), "item2");
+  // The rows on view now show the next items: a reader hears the first row renamed.
+  EXPECT_EQ(first->GetName(), "item2");
+  const auto events = sink.Take();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const Recorded& e) {
+    return e.event == aeNameChanged && e.source == first && e.name == "item2";
+  }));
 }
 
 TEST_F(Accessibility, DestroyedControlsAreForgottenAndNothingWithoutASink) {

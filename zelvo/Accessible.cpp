@@ -153,20 +153,18 @@ void NotifyDroppedDown(TCustomZelvo* Combo, bool Value) {
   if (!AccessibilityActive() || Combo->IsDestroying()) return;
   TAccessible* combo = AccessibleOfPart(Combo);
   auto* list = static_cast<TListBoxAccessible*>(Combo->FListBox->GetAccessible());
-  if (Value) {
-    list->Prune();
-    const int first = list->GetFirstRow();
-    for (int i = 0; i < list->GetRowsShown(); ++i) {
-      TAccessibleEventInfo info{aeChildAdded, list};
-      info.Index = i;
-      info.Child = list->GetRowAccessible(first + i);
-      NotifyAccessibleEvent(info);
-    }
-  } else {
-    // Rows of a closed popup are no longer on view: they go.
-    list->Prune();
-  }
+  // Rows of a closed popup are no longer on view: they go.
+  if (Value)
+    list->RowsChanged();
+  else
+    list->RowsHidden();
   NotifyAccessibleState(combo, asExpanded, Value);
+}
+
+void NotifyRowsChanged(TCustomZelvo* Combo) {
+  if (!AccessibilityActive() || Combo->IsDestroying() || !Combo->GetDroppedDown()) return;
+  AccessibleOfPart(Combo);
+  static_cast<TListBoxAccessible*>(Combo->FListBox->GetAccessible())->RowsChanged();
 }
 
 TAccessible* TCustomZelvo::CreateAccessible() { return new TZelvoAccessible(this); }

@@ -38,5 +38,7 @@ class TZelvoAccessible : public vcl::TControlAccessible {
 // The popup opened (Value true) or closed: the expanded state and the rows that came or
 // went, told to the sink.
 void NotifyDroppedDown(TCustomZelvo* Combo, bool Value);
+// The popup's rows may have changed (deleted, moved, added, edited, scrolled).
+void NotifyRowsChanged(TCustomZelvo* Combo);
 
 }  // namespace zelvo

@@ -215,6 +215,12 @@ class TListBoxAccessible : public TControlAccessible {
   TListItemAccessible* GetRowAccessible(int Row);
   // Forgets the row objects that are no longer on view.
   void Prune();
+  // Tells the sink what changed among the rows on view since it was last told: rows
+  // that came or went at the end of the view, and rows whose text changed (an item
+  // deleted, moved or edited). A list whose rows go out of view altogether is told by
+  // RowsHidden.
+  void RowsChanged();
+  void RowsHidden();
 
   // What a row's states and actions mean; a control that uses the list as its popup
   // gives them its own meaning.
@@ -225,11 +231,13 @@ class TListBoxAccessible : public TControlAccessible {
  protected:
   TCustomListBox* FListBox;
   std::map<int, std::unique_ptr<TListItemAccessible>> FRows;
+  int FRowsAnnounced = 0;
 };
 
 class TListItemAccessible : public TAccessible {
  public:
-  TListItemAccessible(TListBoxAccessible* List, int Row) : FList(List), FRow(Row) {}
+  TListItemAccessible(TListBoxAccessible* List, int Row)
+      : FList(List), FRow(Row), FAnnouncedName(GetName()) {}
 
   TAccessibleRole GetRole() override { return arListItem; }
   std::string GetName() override;
@@ -242,8 +250,10 @@ class TListItemAccessible : public TAccessible {
   int GetRow() const { return FRow; }
 
  private:
+  friend class TListBoxAccessible;
   TListBoxAccessible* FList;
   int FRow;
+  std::string FAnnouncedName;  // the name the sink last heard of
 };
 
 }  // namespace vcl

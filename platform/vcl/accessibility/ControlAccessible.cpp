@@ -240,6 +240,38 @@ void TListBoxAccessible::Prune() {
     it = it->first < first || it->first >= end ? FRows.erase(it) : std::next(it);
 }
 
+void TListBoxAccessible::RowsChanged() {
+  if (!AccessibilityActive()) return;
+  const int first = GetFirstRow();
+  const int shown = GetRowsShown();
+  for (int i = FRowsAnnounced - 1; i >= shown; --i) {
+    TAccessibleEventInfo info{aeChildRemoved, this};
+    info.Index = i;
+    auto it = FRows.find(first + i);
+    info.Child = it == FRows.end() ? nullptr : it->second.get();
+    NotifyAccessibleEvent(info);
+  }
+  Prune();
+  for (auto& [row, item] : FRows) {
+    const std::string name = item->GetName();
+    if (name == item->FAnnouncedName) continue;
+    item->FAnnouncedName = name;
+    NotifyAccessibleEvent(item.get(), aeNameChanged);
+  }
+  for (int i = FRowsAnnounced; i < shown; ++i) {
+    TAccessibleEventInfo info{aeChildAdded, this};
+    info.Index = i;
+    info.Child = GetRowAccessible(first + i);
+    NotifyAccessibleEvent(info);
+  }
+  FRowsAnnounced = shown;
+}
+
+void TListBoxAccessible::RowsHidden() {
+  Prune();
+  FRowsAnnounced = 0;
+}
+
 int TListBoxAccessible::GetChildCount() { return GetRowsShown(); }
 
 TAccessible* TListBoxAccessible::GetChild(int Index) {
