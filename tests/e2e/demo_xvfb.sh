@@ -162,7 +162,9 @@ wait_for 30 "the demo's window" find_window
 mapped_tops() {
   local id
   xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | while read -r id; do
-    xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo $((id))
+    # An if, not &&: a last window that is not viewable must not fail the loop (and with
+    # pipefail every pipeline reading it).
+    if xwininfo -id "$id" | grep 'Map State: IsViewable' >/dev/null; then echo $((id)); fi
   done
 }
 
@@ -170,7 +172,8 @@ mapped_tops() {
 X="" Y="" WIDTH=0 HEIGHT=0
 geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
-mapped_tops | grep -qx "$window" || fail "the form's window is not a top-level window"
+# grep reads to the end (no -q): a loop cut off by an early exit would fail the pipe.
+mapped_tops | grep -x "$window" >/dev/null || fail "the form's window is not a top-level window"
 geometry "$window"
 echo "e2e: window $window at $X,$Y size ${WIDTH}x$HEIGHT on $DISPLAY"
 # The description puts the form at 179,117, 549 x 304, with a sizeable frame (4 px)
