@@ -11,12 +11,16 @@
 //   zelvo-demo --report                at exit, each control's final text on stdout as
 //                                      "Name=Text", one per line (for scripted runs)
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "demo/Unit1.h"
+#ifdef ZELVO_HAVE_ATSPI
+#include "platform/atspi/AtspiBridge.h"
+#endif
 #include "platform/vcl/Forms.h"
 #include "platform/win/Program.h"
 #include "platform/win/Scope.h"
@@ -156,6 +160,15 @@ int main(int argc, char** argv) {
                    "FILE or --tour DIR to see it.\n");
       return 0;
     }
+#ifdef ZELVO_HAVE_ATSPI
+    // Screen readers find the program on the session's accessibility bus, when there is
+    // a session to find it in.
+    struct BridgeStop {
+      ~BridgeStop() { atspi::StopBridge(); }
+    } bridgeStop;
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") && !atspi::StartBridge("zelvo-demo"))
+      std::fprintf(stderr, "zelvo-demo: the accessibility bus cannot be reached\n");
+#endif
     Application->Run();
     // Closing the main form only hides it, so the controls are still there to ask.
     if (tour.report && Form1) ReportTexts();

@@ -5,6 +5,7 @@
 // Down, Up, Delete, New touching each other) with Edit at the left; unpinned, only Pin
 // shows, so the commands are at hand only while the popup is pinned.
 #include "zelvo/Zelvo.h"
+#include "zelvo/ZelvoAccessible.h"
 
 namespace zelvo {
 
@@ -52,6 +53,8 @@ void TCustomZelvo::LayoutButtons() {
 }
 
 void TCustomZelvo::UpdateButtons() {
+  // Called after every change of the rows and the selection: a reader hears of the rows.
+  NotifyRowsChanged(this);
   const int current = FListBox->GetItemIndex();
   const int count = GetMultiSelect() ? FListBox->GetSelCount() : (current >= 0 ? 1 : 0);
   FItemButtons[zlvbEdit]->SetEnabled(count == 1);

@@ -11,6 +11,7 @@
 #include "platform/win/Scope.h"
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
+#include "zelvo/ZelvoAccessible.h"
 
 namespace zelvo {
 
@@ -45,6 +46,7 @@ void TCustomZelvo::DropDown() {
   FListBox->SetFont(GetFont());
   FListBox->SetVisible(true);
   FPopup->Show();
+  NotifyDroppedDown(this, true);
   // Keyboard input of the popup then passes through PopupKeyPress.
   FButtonPanel->SetFocus();
 }
@@ -53,6 +55,7 @@ void TCustomZelvo::CloseUp() {
   FVisibleRows = -1;
   EndEdit();
   FPopup->Close();
+  NotifyDroppedDown(this, false);
   // A selection that followed the mouse is forgotten; otherwise a list-only control
   // takes the selection into its text and a free-typing one keeps what was typed.
   if (!FHotTrack && (FStyle == csDropDown || FStyle == csDropDownList))

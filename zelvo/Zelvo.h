@@ -307,6 +307,8 @@ class TCustomZelvo : public vcl::TCustomEdit {
 
  protected:
   void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+  // The combo box assistive technology sees (Accessible.cpp).
+  vcl::TAccessible* CreateAccessible() override;
 
   // Message handlers (EditArea.cpp).
   void WMNCCalcSize(vcl::TMessage& Message);

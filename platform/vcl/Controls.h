@@ -51,6 +51,7 @@ class TControlCanvas;
 class TPopupMenu;
 class TDragObject;
 class TDragDockObject;
+class TAccessible;
 
 // ---------------------------------------------------------------------------
 class TControl : public TComponent {
@@ -208,8 +209,16 @@ class TControl : public TComponent {
   // The windowed control at the top of the parent chain (this one's window's root).
   TWinControl* GetRootControl();
 
+  // What assistive technology is told about the control: made on first use by
+  // CreateAccessible, freed with the control. A control that owns parts may give them
+  // descriptions of its own (SetAccessible frees the one they had).
+  TAccessible* GetAccessible();
+  void SetAccessible(TAccessible* Value);
+  TAccessible* FindAccessible() const { return FAccessible; }
+
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  virtual TAccessible* CreateAccessible();
   // Message handlers.
   void WMLButtonDown(TMessage& Message);
   void WMLButtonUp(TMessage& Message);
@@ -270,6 +279,7 @@ class TControl : public TComponent {
   TDragMode FDragMode = dmManual;
   TPopupMenu* FPopupMenu = nullptr;
   TWndMethod FWindowProc;
+  TAccessible* FAccessible = nullptr;
 
   friend class TWinControl;
 };

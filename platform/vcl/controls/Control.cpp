@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 
@@ -17,6 +18,9 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl() {
   Destroying();
+  // Assistive technology forgets the control first, while it still has its parent.
+  delete FAccessible;
+  FAccessible = nullptr;
   FWindowProc = nullptr;
   detail::ForgetControl(this);
   if (FParent) FParent->RemoveControl(this);

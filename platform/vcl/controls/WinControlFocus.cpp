@@ -1,6 +1,7 @@
 // TWinControl: the focus (SetFocus, CM_ENTER/CM_EXIT), Tab order and keys.
 #include <algorithm>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Scopes.h"
 #include "platform/vcl/controls/ControlsInternal.h"
@@ -68,9 +69,16 @@ void TWinControl::RemoveFocus(bool Removing) {
     win::SetFocus(root->FHandle);
 }
 
-void TWinControl::WMSetFocus(TMessage& Message) { DefaultHandler(Message); }
+void TWinControl::WMSetFocus(TMessage& Message) {
+  DefaultHandler(Message);
+  NotifyControlEvent(this, aeFocus);
+}
 
-void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
+void TWinControl::WMKillFocus(TMessage& Message) {
+  DefaultHandler(Message);
+  if (AccessibilityActive() && !IsDestroying())
+    NotifyAccessibleState(AccessibleOfPart(this)->GetFocusTarget(), asFocused, false);
+}
 
 void TWinControl::CMEnter(TMessage&) {
   if (OnEnter && !IsDestroying()) OnEnter(this);

@@ -4,6 +4,8 @@
 #include "platform/vcl/stdctrls/EditPublishing.h"
 #include "platform/win/Scope.h"
 
+#include "platform/vcl/Accessibility.h"
+
 namespace vcl {
 
 using namespace win;
@@ -73,7 +75,9 @@ void TCustomEdit::Dispatch(TMessage& Message) {
 
 void TCustomEdit::CNCommand(TMessage& Message) {
   // The text set while the window is made is not a user's change.
-  if (TWMCommand(Message).NotifyCode() == EN_CHANGE && !FCreating) Change();
+  if (TWMCommand(Message).NotifyCode() != EN_CHANGE || FCreating) return;
+  Change();
+  NotifyControlEvent(this, aeValueChanged);
 }
 
 void TCustomEdit::Change() {

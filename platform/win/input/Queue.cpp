@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/win/Backend.h"
+#include "platform/win/ExternalSource.h"
 #include "platform/win/Scope.h"
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
@@ -106,8 +107,13 @@ bool Retrieve(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove
 void Idle(HWND filter, UINT filterMin, UINT filterMax) {
   detail::ComposeAndPresent();
   Impl& q = detail::Queue();
-  System::Current()->GetBackend().WaitForWork(detail::NextTimerDue(filter, filterMin, filterMax),
-                                              q.handlerDepth > 0);
+  std::optional<DWORD> wakeAt = detail::NextTimerDue(filter, filterMin, filterMax);
+  DWORD maxWait = 0;
+  if (detail::RunExternalSource(&maxWait)) {
+    const DWORD due = GetTickCount() + maxWait;
+    if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
+  }
+  System::Current()->GetBackend().WaitForWork(wakeAt, q.handlerDepth > 0);
 }
 
 }  // namespace

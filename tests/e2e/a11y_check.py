@@ -1,0 +1,198 @@
+"""The demo as a screen reader sees it: started on this session's bus (and the X display
+of the caller), found on the accessibility bus, walked to Zelvo4, pressed open, a row
+selected and a row deleted through the bar, pressed closed; the events the bus carried
+are checked on the way.
+
+    a11y_check.py PATH/TO/zelvo-demo WORKDIR
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+demo_path, work = sys.argv[1], sys.argv[2]
+events = []
+checks = 0
+
+
+def fail(message):
+    print(f"a11y: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def check(condition, message):
+    global checks
+    checks += 1
+    if not condition:
+        fail(message)
+
+
+def pump(seconds=0.05):
+    """Lets the bus deliver events for a while."""
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
+def wait_for(what, predicate, seconds=20):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if demo.poll() is not None:
+            fail(f"the demo ended while waiting for {what} (see {work}/demo.err)")
+        try:
+            value = predicate()
+        except Exception:  # an object that is not there yet, or went
+            value = None
+        if value:
+            return value
+        pump(0.1)
+    fail(f"timed out waiting for {what}")
+
+
+def fresh(obj):
+    """Reads the object from the program again rather than from the client's cache."""
+    try:
+        obj.clearCache()
+    except AttributeError:
+        pass
+    return obj
+
+
+def child_named(parent, name, role=None):
+    fresh(parent)
+    for i in range(parent.childCount):
+        child = parent.getChildAtIndex(i)
+        if child is not None and child.name == name and (role is None or child.getRole() == role):
+            return child
+    return None
+
+
+def has_state(obj, state):
+    return fresh(obj).getState().contains(state)
+
+
+def text_of(obj):
+    text = obj.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def on_event(event):
+    try:
+        source = event.source.name
+    except Exception:
+        source = "?"
+    events.append((event.type, source, event.detail1))
+
+
+def heard(kind, source, detail1=None):
+    pump(0.2)
+    return any(t.startswith(kind) and s == source and (detail1 is None or d == detail1)
+               for t, s, d in events)
+
+
+for kind in ("object:state-changed:expanded", "object:state-changed:focused",
+             "object:children-changed", "object:selection-changed", "object:text-changed"):
+    pyatspi.Registry.registerEventListener(on_event, kind)
+
+env = dict(os.environ, SDL_VIDEODRIVER="x11")
+env.pop("WAYLAND_DISPLAY", None)
+
+
+def start_demo():
+    out = open(os.path.join(work, "demo.out"), "w")
+    err = open(os.path.join(work, "demo.err"), "w")
+    return subprocess.Popen([demo_path, "--report"], stdout=out, stderr=err, env=env)
+
+
+# Now and then a fresh Xvfb refuses the program's first connection; such a start is
+# tried again.
+demo = start_demo()
+for attempt in range(2):
+    time.sleep(1)
+    if demo.poll() is None:
+        break
+    with open(os.path.join(work, "demo.err")) as f:
+        if "the display cannot be used" not in f.read():
+            break
+    demo = start_demo()
+
+try:
+    desktop = pyatspi.Registry.getDesktop(0)
+    app = wait_for("the demo on the accessibility bus", lambda: child_named(desktop, "zelvo-demo"))
+    check(app.getRole() == pyatspi.ROLE_APPLICATION, "the program is not an application")
+    frame = wait_for("the frame \"Zelvo test\"",
+                     lambda: child_named(app, "Zelvo test", pyatspi.ROLE_FRAME))
+    check(has_state(frame, pyatspi.STATE_SHOWING), "the frame is not showing")
+
+    combo = child_named(frame, "Zelvo4")
+    check(combo is not None, "no Zelvo4 in the frame")
+    check(combo.getRole() == pyatspi.ROLE_COMBO_BOX, f"Zelvo4 is a {combo.getRoleName()}")
+    check(text_of(combo) == "", f"Zelvo4 holds {text_of(combo)!r}")
+    flat = child_named(frame, "FlatZelvo1")
+    check(flat is not None and text_of(flat) == "Flat 100", "FlatZelvo1 does not hold \"Flat 100\"")
+    for state in (pyatspi.STATE_ENABLED, pyatspi.STATE_SHOWING, pyatspi.STATE_FOCUSABLE,
+                  pyatspi.STATE_EXPANDABLE):
+        check(has_state(combo, state), f"Zelvo4 lacks {state}")
+    for state in (pyatspi.STATE_EXPANDED, pyatspi.STATE_EDITABLE, pyatspi.STATE_MULTISELECTABLE):
+        check(not has_state(combo, state), f"Zelvo4 has {state}")
+    check(has_state(child_named(frame, "Zelvo1"), pyatspi.STATE_MULTISELECTABLE),
+          "Zelvo1 is not multiselectable")
+
+    # The form's client area is at 183,140 (see demo_xvfb.sh); Zelvo4 at 368,8 in it.
+    extents = combo.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check((extents.x, extents.y, extents.width, extents.height) == (551, 148, 113, 21),
+          f"Zelvo4's extents are {extents.x},{extents.y} {extents.width}x{extents.height}")
+
+    action = combo.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    check("press" in names, f"Zelvo4's actions are {names}")
+    action.doAction(names.index("press"))
+    wait_for("Zelvo4 expanded", lambda: has_state(combo, pyatspi.STATE_EXPANDED))
+    check(heard("object:state-changed:expanded", "Zelvo4", 1), "no expanded event from Zelvo4")
+
+    popup_list = fresh(combo).getChildAtIndex(0)
+    check(popup_list.getRole() == pyatspi.ROLE_LIST, "Zelvo4's first child is not a list")
+    wait_for("the list's rows", lambda: fresh(popup_list).childCount == 7)
+    rows = [popup_list.getChildAtIndex(i) for i in range(7)]
+    check([r.name for r in rows] == [f"item{i}" for i in range(1, 8)],
+          f"the rows are {[r.name for r in rows]}")
+    check(all(r.getRole() == pyatspi.ROLE_LIST_ITEM for r in rows), "a row is not a list item")
+    check(has_state(rows[0], pyatspi.STATE_SELECTABLE), "the rows are not selectable")
+    check(heard("object:children-changed:add", "Zelvo4"), "no children-changed for the rows")
+    row_extents = rows[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check(row_extents.y >= extents.y + extents.height, "the first row is not below the control")
+
+    # The selection interface of the list: "item3" chosen, the text follows.
+    popup_list.querySelection().selectChild(2)
+    wait_for("Zelvo4 to hold item3", lambda: text_of(fresh(combo)) == "item3")
+    check(has_state(popup_list.getChildAtIndex(2), pyatspi.STATE_SELECTED), "item3 not selected")
+    check(heard("object:selection-changed", "Zelvo4"), "no selection-changed from the list")
+    check(heard("object:text-changed", "Zelvo4"), "no text-changed from Zelvo4")
+
+    # The bar's Delete through its action: the selected row goes (the popup is pinned).
+    bar = fresh(combo).getChildAtIndex(1)
+    check(bar is not None and bar.getRole() == pyatspi.ROLE_TOOL_BAR, "Zelvo4 has no bar")
+    delete = child_named(bar, "Delete", pyatspi.ROLE_PUSH_BUTTON)
+    check(delete is not None, "the bar has no Delete button")
+    pin = child_named(bar, "Pin")
+    check(pin is not None and has_state(pin, pyatspi.STATE_CHECKED), "Pin is not checked")
+    delete.queryAction().doAction(0)
+    wait_for("item3 deleted", lambda: fresh(popup_list).getChildAtIndex(2).name == "item4")
+
+    action.doAction(names.index("press"))
+    wait_for("Zelvo4 closed", lambda: not has_state(combo, pyatspi.STATE_EXPANDED))
+    check(heard("object:state-changed:expanded", "Zelvo4", 0), "no collapse event from Zelvo4")
+    check(any(t.startswith("object:state-changed:focused") for t, _, _ in events),
+          "no focus event at all")
+finally:
+    if demo.poll() is None:
+        demo.terminate()
+        demo.wait(10)
+
+print(f"a11y: {checks} checks passed; events heard: {len(events)}")

@@ -1,0 +1,172 @@
+// The control's accessible objects: the combo box, its popup list and its button bar.
+#include "platform/vcl/Accessibility.h"
+#include "zelvo/Zelvo.h"
+#include "zelvo/ZelvoAccessible.h"
+
+namespace zelvo {
+
+using namespace vcl;
+
+namespace {
+
+// The accessible of the control a part belongs to; while the control is being
+// destroyed only the one it already has.
+TAccessible* ComboAccessible(TCustomZelvo* Combo) {
+  return Combo->IsDestroying() ? Combo->FindAccessible() : Combo->GetAccessible();
+}
+
+bool PopupHasFocus(TCustomZelvo* Combo) {
+  const win::HWND focus = win::GetFocus();
+  return focus && Combo->GetDroppedDown() && Combo->FPopup->HandleAllocated() &&
+         (focus == Combo->FPopup->GetHandle() || win::IsChild(Combo->FPopup->GetHandle(), focus));
+}
+
+// The popup's list: a child of the combo box. The current row is focused while the
+// popup has the keyboard; clicking a row chooses it as a click in the list does.
+class TZelvoListAccessible : public TListBoxAccessible {
+ public:
+  explicit TZelvoListAccessible(TCustomZelvo* Combo)
+      : TListBoxAccessible(Combo->FListBox), FCombo(Combo) {}
+  std::string GetName() override { return FCombo->GetName(); }
+  TAccessible* GetParent() override { return ComboAccessible(FCombo); }
+  TAccessibleStates GetStates() override {
+    TAccessibleStates states = TListBoxAccessible::GetStates();
+    if (FCombo->GetMultiSelect()) states.Include(asMultiSelectable);
+    states.Include(asFocusable);
+    if (PopupHasFocus(FCombo)) states.Include(asFocused);
+    return states;
+  }
+  // The in-place editor, while it edits, follows the rows on view.
+  int GetChildCount() override { return TListBoxAccessible::GetChildCount() + (Editor() ? 1 : 0); }
+  TAccessible* GetChild(int Index) override {
+    if (TZLVInplaceEdit* editor = Editor())
+      if (Index == TListBoxAccessible::GetChildCount()) return editor->GetAccessible();
+    return TListBoxAccessible::GetChild(Index);
+  }
+  bool IsRowFocused(int Row) override {
+    return PopupHasFocus(FCombo) && FListBox->GetItemIndex() == Row;
+  }
+  bool ClickRow(int Row) override {
+    if (!FCombo->GetDroppedDown() || Row < 0 || Row >= FCombo->GetItems()->GetCount()) return false;
+    if (FCombo->GetMultiSelect()) {
+      FListBox->SetItemIndex(Row);
+      FCombo->ToggleCurrentRow();
+    } else {
+      FListBox->SetItemIndex(Row);
+      FCombo->ChooseCurrentRow();
+    }
+    NotifyAccessibleEvent(this, aeSelectionChanged);
+    return true;
+  }
+  bool SelectRow(int Row, bool Value) override {
+    if (Row < 0 || Row >= FCombo->GetItems()->GetCount()) return false;
+    if (FCombo->GetMultiSelect())
+      FListBox->SetSelected(Row, Value);
+    else if (Value)
+      FListBox->SetItemIndex(Row);
+    else if (FListBox->GetItemIndex() == Row)
+      FListBox->SetItemIndex(-1);
+    // The text follows the selection as it does after a click in the list.
+    FCombo->SyncTextFromList(false);
+    FCombo->UpdateButtons();
+    NotifyAccessibleEvent(this, aeSelectionChanged);
+    return true;
+  }
+
+ private:
+  TZLVInplaceEdit* Editor() {
+    TZLVInplaceEdit* editor = FCombo->FActiveEditor;
+    return FCombo->FEditing && editor && editor->GetVisible() ? editor : nullptr;
+  }
+
+  TCustomZelvo* FCombo;
+};
+
+// The bar of command buttons under the list; the focus it holds while the popup is
+// open is the current row's for a reader.
+class TZelvoBarAccessible : public TControlAccessible {
+ public:
+  explicit TZelvoBarAccessible(TCustomZelvo* Combo)
+      : TControlAccessible(Combo->FButtonPanel), FCombo(Combo) {}
+  TAccessibleRole GetRole() override { return arToolBar; }
+  std::string GetName() override { return ""; }
+  TAccessible* GetParent() override { return ComboAccessible(FCombo); }
+  TAccessibleStates GetStates() override {
+    return ControlStates(FControl).Exclude(asFocusable).Exclude(asFocused);
+  }
+  TAccessible* GetFocusTarget() override {
+    auto* list = static_cast<TListBoxAccessible*>(FCombo->FListBox->GetAccessible());
+    TAccessible* row = list->GetRowAccessible(FCombo->FListBox->GetItemIndex());
+    return row ? row : list;
+  }
+
+ private:
+  TCustomZelvo* FCombo;
+};
+
+}  // namespace
+
+TZelvoAccessible::TZelvoAccessible(TCustomZelvo* Combo) : TControlAccessible(Combo), FCombo(Combo) {
+  Combo->FListBox->SetAccessible(new TZelvoListAccessible(Combo));
+  Combo->FButtonPanel->SetAccessible(new TZelvoBarAccessible(Combo));
+}
+
+std::string TZelvoAccessible::GetName() { return AccessibleControlName(FCombo); }
+
+TAccessibleStates TZelvoAccessible::GetStates() {
+  TAccessibleStates states = ControlStates(FCombo);
+  states.Include(asExpandable);
+  if (FCombo->GetDroppedDown()) states.Include(asExpanded);
+  if (FCombo->GetStyle() == csDropDown) states.Include(asEditable);
+  if (FCombo->GetMultiSelect()) states.Include(asMultiSelectable);
+  return states;
+}
+
+std::string TZelvoAccessible::GetValue() { return FCombo->GetText(); }
+
+int TZelvoAccessible::GetChildCount() { return FCombo->GetButtons().Empty() ? 1 : 2; }
+
+TAccessible* TZelvoAccessible::GetChild(int Index) {
+  if (Index == 0) return FCombo->FListBox->GetAccessible();
+  if (Index == 1 && GetChildCount() == 2) return FCombo->FButtonPanel->GetAccessible();
+  return nullptr;
+}
+
+bool TZelvoAccessible::DoAction(int Index) {
+  if (Index != 0 || !FCombo->GetEnabled()) return false;
+  if (FCombo->GetDroppedDown())
+    FCombo->CloseUp();
+  else
+    FCombo->DropDown();
+  return true;
+}
+
+bool TZelvoAccessible::IsTextEditable() { return FCombo->GetStyle() == csDropDown; }
+
+bool TZelvoAccessible::SetText(const std::string& Value) {
+  if (!IsTextEditable()) return false;
+  FCombo->SetText(Value);
+  return true;
+}
+
+void NotifyDroppedDown(TCustomZelvo* Combo, bool Value) {
+  if (!AccessibilityActive() || Combo->IsDestroying()) return;
+  TAccessible* combo = AccessibleOfPart(Combo);
+  auto* list = static_cast<TListBoxAccessible*>(Combo->FListBox->GetAccessible());
+  // Rows of a closed popup are no longer on view: they go.
+  if (Value)
+    list->RowsChanged();
+  else
+    list->RowsHidden();
+  NotifyAccessibleState(combo, asExpanded, Value);
+}
+
+void NotifyRowsChanged(TCustomZelvo* Combo) {
+  if (!AccessibilityActive() || Combo->IsDestroying() || !Combo->GetDroppedDown()) return;
+  AccessibleOfPart(Combo);
+  static_cast<TListBoxAccessible*>(Combo->FListBox->GetAccessible())->RowsChanged();
+}
+
+TAccessible* TCustomZelvo::CreateAccessible() { return new TZelvoAccessible(this); }
+
+}  // namespace zelvo

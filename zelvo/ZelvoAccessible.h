@@ -1,0 +1,44 @@
+// How the control describes itself to assistive technology: a combo box whose children
+// are its popup's list (the rows on view as list items) and its button bar. A reader
+// presses the combo box to open or close the popup, clicks a row to choose it and
+// clicks a bar button to run its command, with the command's veto.
+#pragma once
+
+#include "platform/vcl/Accessibility.h"
+
+namespace zelvo {
+
+class TCustomZelvo;
+
+class TZelvoAccessible : public vcl::TControlAccessible {
+ public:
+  // Gives the control's list and bar their descriptions.
+  explicit TZelvoAccessible(TCustomZelvo* Combo);
+
+  vcl::TAccessibleRole GetRole() override { return vcl::arComboBox; }
+  std::string GetName() override;
+  vcl::TAccessibleStates GetStates() override;
+  std::string GetValue() override;
+  int GetChildCount() override;
+  vcl::TAccessible* GetChild(int Index) override;
+  int GetActionCount() override { return 1; }
+  std::string GetActionName(int Index) override { return Index == 0 ? "press" : ""; }
+  bool DoAction(int Index) override;
+  bool HasText() override { return true; }
+  std::string GetText() override { return GetValue(); }
+  bool IsTextEditable() override;
+  bool SetText(const std::string& Value) override;
+
+  TCustomZelvo* GetCombo() const { return FCombo; }
+
+ private:
+  TCustomZelvo* FCombo;
+};
+
+// The popup opened (Value true) or closed: the expanded state and the rows that came or
+// went, told to the sink.
+void NotifyDroppedDown(TCustomZelvo* Combo, bool Value);
+// The popup's rows may have changed (deleted, moved, added, edited, scrolled).
+void NotifyRowsChanged(TCustomZelvo* Combo);
+
+}  // namespace zelvo
