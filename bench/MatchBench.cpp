@@ -1,7 +1,10 @@
 // Matching at a million items, measured against the floor of unindexed work: a bare
 // linear scan that case-folds the same strings. Prints each time, the floor and the
-// ratio. Run: build-bench/bench/zelvo_match_bench [items] (default 1,000,000).
-#include <sys/resource.h>
+// ratio. Run: build-bench/bench/zelvo_match_bench [items] [--baseline PROBE]
+// (default 1,000,000 items). Loading time and peak memory come from the load probe,
+// run as a child process (its peak RSS is its own); with --baseline, the same probe
+// built from another tree runs too and the figures are compared with it.
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -91,10 +94,59 @@ struct Control {
   double loadMs = 0;
 };
 
-long PeakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
+// Runs a load probe for `n` items: its load time in ms and peak RSS in kB.
+bool Probe(const std::string& program, int n, double& ms, long& peakKb) {
+  const std::string command = "'" + program + "' " + std::to_string(n);
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return false;
+  long before = 0;
+  const bool ok = std::fscanf(out, "%lf %ld %ld", &ms, &peakKb, &before) == 3;
+  return pclose(out) == 0 && ok;
+}
+
+std::string SelfDirectory() {
+  char path[4096];
+  const ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (len <= 0) return ".";
+  std::string self(path, static_cast<std::size_t>(len));
+  return self.substr(0, self.rfind('/'));
+}
+
+std::string CommaEntries(int entries, int n) {
+  std::string text;
+  for (int e = 0; e < entries; ++e) {
+    if (e) text += ',';
+    text += "\"item " + std::to_string(static_cast<long long>(e) * n / entries) + "\"";
+  }
+  return text;
+}
+
+// The floor of the multiple selection: a hash of the entries plus one pass over the rows.
+double HashFloor(const std::vector<std::string>& items, const std::string& text) {
+  return Millis([&] {
+    std::unordered_map<std::string, int> entries;
+    vcl::TStringList list;
+    list.SetCommaText(text);
+    for (int i = 0; i < list.GetCount(); ++i) ++entries[win::FoldForMatching(list.Get(i))];
+    int hits = 0;
+    for (const std::string& s : items) hits += entries.count(win::FoldForMatching(s)) ? 1 : 0;
+    if (hits < 0) std::abort();
+  });
+}
+
+// Writing the comma text into a multiple-selection csDropDownList control and clearing
+// it again, each written back from the selection.
+double MultiSelectMs(const std::vector<std::string>& items, const std::string& text) {
+  Control m(items, vcl::csDropDownList, true);
+  m.Open();
+  m.Close();
+  return Millis(
+      [&] {
+        m.combo->SetText(text);
+        if (m.combo->GetText().empty()) std::abort();
+        m.combo->SetText("");
+      },
+      3);
 }
 
 void Row(const char* what, double ms, double floor, double bound) {
@@ -105,7 +157,14 @@ void Row(const char* what, double ms, double floor, double bound) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  int n = 1000000;
+  std::string baseline;
+  for (int a = 1; a < argc; ++a) {
+    if (std::string(argv[a]) == "--baseline" && a + 1 < argc)
+      baseline = argv[++a];
+    else
+      n = std::atoi(argv[a]);
+  }
   const std::vector<std::string> items = Items(n);
   const std::string last = "item " + std::to_string(n - 1);
   const double floor = Millis([&] { PlainScan(items, last); });
@@ -119,7 +178,6 @@ int main(int argc, char** argv) {
       a.Close();
     });
     Control b(items, vcl::csDropDown, false);
-    std::printf("loading %d items: %.1f ms; peak memory so far %ld kB\n", n, b.loadMs, PeakKb());
     b.Open();
     b.Close();  // the first opening makes the list's window
     const double open1m = Millis([&] {
@@ -150,34 +208,33 @@ int main(int argc, char** argv) {
       });
       Row(t.what, ms, floor, 0.1);
     }
-    // One edit of the list, then the next typed character.
-    b.combo->GetItems()->Delete(n / 2);
-    double ms = Millis(
-        [&] {
-          b.combo->SetText("zz");
-          b.combo->SetSelStart(2);
-          b.Press('z');
-        },
-        1);
-    Row("typed character after deleting a row", ms, floor, 3);
-    b.combo->GetItems()->Insert(n / 2, "inserted");
-    ms = Millis(
-        [&] {
-          b.combo->SetText("zz");
-          b.combo->SetSelStart(2);
-          b.Press('z');
-        },
-        1);
-    Row("typed character after inserting a row", ms, floor, 3);
-    b.combo->GetItems()->Move(n / 3, 2 * n / 3);
-    ms = Millis(
-        [&] {
-          b.combo->SetText("zz");
-          b.combo->SetSelStart(2);
-          b.Press('z');
-        },
-        1);
-    Row("typed character after moving a row", ms, floor, 3);
+    // One edit of the list as the bar's commands and a drag make it, then the next
+    // typed character.
+    vcl::TStrings* list = b.combo->GetItems();
+    struct Edit {
+      const char* what;
+      std::function<void()> edit;
+    } edits[] = {
+        {"typed character after New (a row appended)", [&] { list->Add("NewItem"); }},
+        {"typed character after Delete (a row in the middle)", [&] { list->Delete(n / 2); }},
+        {"typed character after Up (two rows exchanged)",
+         [&] { list->Exchange(n / 2, n / 2 - 1); }},
+        {"typed character after Down (two rows exchanged)",
+         [&] { list->Exchange(n / 4, n / 4 + 1); }},
+        {"typed character after a drag (a row moved)", [&] { list->Move(n / 3, 2 * n / 3); }},
+        {"typed character after inserting a row", [&] { list->Insert(n / 2, "inserted"); }},
+    };
+    for (const Edit& e : edits) {
+      e.edit();
+      const double ms = Millis(
+          [&] {
+            b.combo->SetText("zz");
+            b.combo->SetSelStart(2);
+            b.Press('z');
+          },
+          1);
+      Row(e.what, ms, floor, 3);
+    }
     b.Close();
   }
   {
@@ -192,32 +249,41 @@ int main(int argc, char** argv) {
     Row("SetText of csDropDownList finding its item (and clearing)", ms, floor, 0.1);
   }
   {
-    Control m(items, vcl::csDropDownList, true);
-    m.Open();
-    m.Close();
-    std::string text;
-    for (int e = 0; e < 10000; ++e) {
-      if (e) text += ',';
-      text += "\"item " + std::to_string(static_cast<long long>(e) * n / 10000) + "\"";
-    }
-    // The floor here: a hash of the entries plus one pass over the rows.
-    const double hashFloor = Millis([&] {
-      std::unordered_map<std::string, int> entries;
-      vcl::TStringList list;
-      list.SetCommaText(text);
-      for (int i = 0; i < list.GetCount(); ++i) ++entries[win::FoldForMatching(list.Get(i))];
-      int hits = 0;
-      for (const std::string& s : items) hits += entries.count(win::FoldForMatching(s)) ? 1 : 0;
-      if (hits < 0) std::abort();
-    });
-    const double ms = Millis(
-        [&] {
-          m.combo->SetText(text);
-          m.combo->SetText("");
-        },
-        3);
-    Row("10,000 comma entries -> multiple selection (and back)", ms, hashFloor, 1);
+    const std::string text = CommaEntries(10000, n);
+    const double ms = MultiSelectMs(items, text);
+    Row("10,000 comma entries -> multiple selection (and back)", ms, HashFloor(items, text), 1);
+    const int tenth = n / 10;
+    const std::vector<std::string> fewer = Items(tenth);
+    const double msTenth = MultiSelectMs(fewer, CommaEntries(10000, tenth));
+    std::printf("%-58s %10.3f ms  at %d items %7.3f ms  ratio %8.3f  bound  3.00  %s\n",
+                "the same at n items against n / 10", ms, tenth, msTenth, ms / msTenth,
+                ms <= 3 * msTenth ? "ok" : "OVER");
   }
-  std::printf("\npeak memory %ld kB\n", PeakKb());
+  {
+    // Loading and peak memory, each in a child process of its own.
+    double loadMs = 0;
+    long peakKb = 0;
+    if (!Probe(SelfDirectory() + "/zelvo_load_probe", n, loadMs, peakKb)) {
+      std::printf("\nthe load probe did not run\n");
+      return 1;
+    }
+    std::printf("\nloading %d items %.1f ms; peak memory (child's peak RSS) %ld kB\n", n, loadMs,
+                peakKb);
+    if (!baseline.empty()) {
+      double baseMs = 0;
+      long baseKb = 0;
+      if (!Probe(baseline, n, baseMs, baseKb)) {
+        std::printf("the baseline probe did not run\n");
+        return 1;
+      }
+      std::printf("%-58s %10.1f ms  before %9.1f ms  ratio %8.3f  bound  1.50  %s\n",
+                  "loading, against the baseline", loadMs, baseMs, loadMs / baseMs,
+                  loadMs <= 1.5 * baseMs ? "ok" : "OVER");
+      std::printf("%-58s %10ld kB  before %9ld kB  ratio %8.3f  bound  1.50  %s\n",
+                  "peak memory, against the baseline", peakKb, baseKb,
+                  static_cast<double>(peakKb) / static_cast<double>(baseKb),
+                  peakKb <= 1.5 * static_cast<double>(baseKb) ? "ok" : "OVER");
+    }
+  }
   return 0;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/controls/ListModel.h"
 #include "platform/win/Unicode.h"
+#include "platform/win/controls/ListModel.h"
 
 namespace win {
 namespace {
@@ -96,12 +96,33 @@ TEST(ListModel, IndexedSearchesAnswerLikeAPlainScanAfterRandomEdits) {
                                          "z"};
   std::mt19937 rng(11);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  ListModel model;
+  ListModel model(SelectionMode::kMultiple);
   std::vector<std::string> keys;  // the plain reference: one matching key per row
+  std::vector<char> selected;     // and its selection
   auto insert = [&](int at) {
     const std::string& text = pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))];
     ASSERT_EQ(model.Insert(at, text), at < 0 ? static_cast<int>(keys.size()) : at);
     keys.insert(at < 0 ? keys.end() : keys.begin() + at, FoldForMatching(text));
+    selected.insert(at < 0 ? selected.end() : selected.begin() + at, 0);
+  };
+  auto erase = [&](int at) {
+    ASSERT_TRUE(model.Erase(at));
+    keys.erase(keys.begin() + at);
+    selected.erase(selected.begin() + at);
+  };
+  auto plainFindLast = [&](const std::string& key, int before) {
+    const int n = static_cast<int>(keys.size());
+    if (before < 0 || before > n) before = n;
+    for (int i = before - 1; i >= 0; --i)
+      if (keys[static_cast<std::size_t>(i)] == key) return i;
+    return -1;
+  };
+  auto checkSelection = [&] {
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < selected.size(); ++i)
+      if (selected[i]) rows.push_back(static_cast<int>(i));
+    ASSERT_EQ(model.SelectedIndexes(selected.size()), rows);
+    ASSERT_EQ(model.SelectedCount(), static_cast<int>(rows.size()));
   };
   auto plainFind = [&](const std::string& key, int after, bool exact) {
     const int n = static_cast<int>(keys.size());
@@ -124,13 +145,24 @@ TEST(ListModel, IndexedSearchesAnswerLikeAPlainScanAfterRandomEdits) {
       ASSERT_EQ(model.Find(text, after, exact), plainFind(FoldForMatching(text), after, exact))
           << "\"" << text << "\" after " << after << (exact ? " exact" : " prefix") << ", "
           << keys.size() << " rows";
+      ASSERT_EQ(model.FindLast(text, after), plainFindLast(FoldForMatching(text), after))
+          << "\"" << text << "\" before " << after << ", " << keys.size() << " rows";
     }
+    checkSelection();
   };
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 2500; ++i) insert(-1);
     check(200);
     for (int edit = 0; edit < 1500; ++edit) {
       const int n = static_cast<int>(keys.size());
+      if (n > 0 && pick(2) == 0) {  // rows selected and deselected, word edges included
+        const int at = pick(4) == 0 ? (pick(n / 64 + 1) * 64 + pick(2) - 1) : pick(n);
+        if (at >= 0 && at < n) {
+          const bool on = pick(3) != 0;
+          model.SetSelected(at, on);
+          selected[static_cast<std::size_t>(at)] = on;
+        }
+      }
       switch (pick(5)) {
         case 0:  // insert anywhere, also after the last row
         case 1:
@@ -138,11 +170,7 @@ TEST(ListModel, IndexedSearchesAnswerLikeAPlainScanAfterRandomEdits) {
           break;
         case 2:  // delete
           if (n == 0) break;
-          {
-            const int at = pick(n);
-            ASSERT_TRUE(model.Erase(at));
-            keys.erase(keys.begin() + at);
-          }
+          erase(pick(n));
           break;
         case 3: {  // a new text in place, as an edit or an exchange of two rows writes it
           if (n == 0) break;
@@ -157,10 +185,10 @@ TEST(ListModel, IndexedSearchesAnswerLikeAPlainScanAfterRandomEdits) {
           if (n < 2) break;
           const int from = pick(n), to = pick(n - 1);
           const std::string text = model.Item(from).text;
-          model.Erase(from);
-          keys.erase(keys.begin() + from);
+          erase(from);
           model.Insert(to, text);
           keys.insert(keys.begin() + to, FoldForMatching(text));
+          selected.insert(selected.begin() + to, 0);
           break;
         }
       }
@@ -168,6 +196,7 @@ TEST(ListModel, IndexedSearchesAnswerLikeAPlainScanAfterRandomEdits) {
     }
     model.Clear();
     keys.clear();
+    selected.clear();
     check(5);
   }
 }

@@ -2,11 +2,16 @@
 // and the rules that keep text and selection in step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/Streaming.h"
+#include "platform/vcl/Strings.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/Unicode.h"
 #include "tests/ZelvoFixture.h"
 
 namespace zelvotest {
@@ -341,6 +346,184 @@ INSTANTIATE_TEST_SUITE_P(
                       // characters agree; multiple selection: the first entry names it.
                       UnicodeMatchCase{"Cafe\xCC\x81 noir", 1, 1},
                       UnicodeMatchCase{"Cafe noir", -1, -1}));
+
+// ---------------------------------------------------------------------------
+// The rules answered from the list's index against plain walks over the rows
+
+// "A begins with B", characters compared in their composed form; never for an empty B.
+bool PlainBeginsWith(const std::string& a, const std::string& b) {
+  if (b.empty()) return false;
+  const std::string whole = win::NormalizeNfc(a), prefix = win::NormalizeNfc(b);
+  return whole.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Single selection in csDropDown: the exact match, the item the text begins with, the
+// item that begins with the text.
+int PlainSingle(const std::vector<std::string>& rows, const std::string& text) {
+  const std::string key = win::FoldForMatching(vcl::Trim(text));
+  const int n = static_cast<int>(rows.size());
+  for (int r = 0; r < n; ++r)
+    if (win::FoldForMatching(rows[r]) == key) return r;
+  for (int r = 0; r < n; ++r)
+    if (PlainBeginsWith(text, rows[r])) return r;
+  for (int r = 0; r < n; ++r)
+    if (PlainBeginsWith(rows[r], text)) return r;
+  return -1;
+}
+
+// Multiple selection: from the last row up, each row takes an unused entry equal to it;
+// with none taken, the first row that begins with the text.
+std::vector<int> PlainMulti(const std::vector<std::string>& rows, const std::string& text) {
+  std::vector<std::string> entries;
+  for (const std::string& e : vcl::SplitCommaText(vcl::Trim(text)))
+    entries.push_back(win::FoldForMatching(e));
+  std::vector<int> chosen;
+  for (int r = static_cast<int>(rows.size()) - 1; r >= 0; --r) {
+    auto it = std::find(entries.begin(), entries.end(), win::FoldForMatching(rows[r]));
+    if (it == entries.end()) continue;
+    entries.erase(it);
+    chosen.insert(chosen.begin(), r);
+  }
+  for (int r = 0; chosen.empty() && !text.empty() && r < static_cast<int>(rows.size()); ++r)
+    if (PlainBeginsWith(rows[r], text)) chosen.push_back(r);
+  return chosen;
+}
+
+// Random edits of every kind (the list's own and the bar's Delete, Up and Down) between
+// queries; every query's answer, before and after the list has a window, is the one the
+// plain walk gives on the rows as they are then. Thousands of rows, so that the rows span
+// several of the index's blocks.
+TEST_F(ZelvoTest, MatchingRulesAnswerLikePlainWalksAfterRandomEdits) {
+  const std::vector<std::string> pool = {"",
+                                         "a",
+                                         "A",
+                                         "ab",
+                                         "AB",
+                                         "abc",
+                                         "b",
+                                         "item 1",
+                                         "Item 1",
+                                         "item 10",
+                                         "ITEM 100",
+                                         "Caf\xC3\xA9",
+                                         "CAFE\xCC\x81",
+                                         "cafe",
+                                         "\xC4\xB1l\xC4\xB1k",
+                                         "I",
+                                         "i",
+                                         "New York",
+                                         "stra\xC3\x9F"
+                                         "e",
+                                         "STRASSE"};
+  std::mt19937 rng(29);
+  auto pick = [&](int n) {
+    return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n));
+  };
+  auto any = [&] { return pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))]; };
+  vcl::TStrings* items = combo->GetItems();
+  auto rows = [&] {
+    std::vector<std::string> out;
+    for (int r = 0; r < items->GetCount(); ++r) out.push_back(items->Get(r));
+    return out;
+  };
+  auto refill = [&](int count) {
+    items->BeginUpdate();
+    items->Clear();
+    for (int i = 0; i < count; ++i) items->Add(any());
+    items->EndUpdate();
+  };
+  auto edit = [&] {
+    const int n = items->GetCount();
+    switch (pick(10)) {
+      case 0:
+        items->Add(any());
+        break;
+      case 1:
+        items->Insert(pick(n + 1), any());
+        break;
+      case 2:
+        if (n > 0) items->Delete(pick(n));
+        break;
+      case 3:
+        if (n > 1) items->Exchange(pick(n), pick(n));
+        break;
+      case 4:
+        if (n > 1) items->Move(pick(n), pick(n));
+        break;  // as a drag moves a row
+      case 5:
+        if (n > 0) items->Put(pick(n), any());
+        break;
+      case 6:
+        combo->DeleteClick(combo);
+        break;  // the selected rows
+      case 7:
+        combo->UpClick(combo);
+        break;
+      case 8:
+        combo->DownClick(combo);
+        break;
+      case 9:
+        if (pick(20) == 0) {
+          refill(pick(3000));
+        } else if (pick(20) == 0) {
+          vcl::TStringList other;
+          for (int i = pick(2500); i > 0; --i) other.Add(any());
+          items->Assign(&other);
+        }
+        break;
+    }
+  };
+  auto text = [&](bool multi) {
+    std::string t;
+    if (multi && pick(4) != 0) {
+      vcl::TStringList entries;
+      for (int e = pick(5); e > 0; --e) entries.Add(pick(3) == 0 ? vcl::UpperCase(any()) : any());
+      return entries.GetCommaText();
+    }
+    t = any();
+    if (pick(3) == 0)
+      t = t.substr(0, static_cast<std::size_t>(pick(static_cast<int>(t.size()) + 1)));
+    if (pick(4) == 0) t += pick(2) ? " pie" : "\xCC\x81";
+    return t;
+  };
+  for (bool windowed : {false, true}) {
+    for (bool multi : {false, true}) {
+      SCOPED_TRACE(std::string(windowed ? "windowed" : "windowless") +
+                   (multi ? " multiple" : " single"));
+      combo->SetMultiSelect(multi);  // a new list window, made when next needed
+      refill(3000);
+      if (windowed) {
+        Show();
+        combo->DropDown();
+        combo->CloseUp();
+        session.RunUntilIdle();
+      }
+      ASSERT_EQ(combo->FListBox->HandleAllocated(), windowed);
+      for (int q = 0; q < 150; ++q) {
+        for (int e = pick(4); e >= 0; --e) edit();
+        const std::string t = text(multi);
+        combo->SetText(t);
+        combo->SyncListFromText();
+        const std::vector<std::string> now = rows();
+        if (!multi) {
+          ASSERT_EQ(combo->GetItemIndex(), PlainSingle(now, t)) << "\"" << t << "\"";
+          continue;
+        }
+        const std::vector<int> expected = PlainMulti(now, t);
+        ASSERT_EQ(Selected(), expected) << "\"" << t << "\"";
+        // The current row is the first selected one.
+        if (windowed && !expected.empty()) {
+          ASSERT_EQ(combo->GetItemIndex(), expected.front())
+              << "\"" << t << "\" " << expected.size() << " q" << q;
+        }
+        combo->SyncTextFromList(false);
+        vcl::TStringList chosen;
+        for (int r : expected) chosen.Add(now[static_cast<std::size_t>(r)]);
+        ASSERT_EQ(combo->GetText(), chosen.GetCommaText());
+      }
+    }
+  }
+}
 
 TEST_F(ZelvoTest, ClearSelectionInMultipleSelection) {
   SetItems({"a", "b"});

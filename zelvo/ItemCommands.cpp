@@ -3,8 +3,10 @@
 // whose row no longer exists (a button left enabled by an older selection) does nothing.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "zelvo/Zelvo.h"
+#include "zelvo/ZelvoInternal.h"
 
 namespace zelvo {
 
@@ -43,8 +45,8 @@ void TCustomZelvo::DeleteClick(TObject* /*Sender*/) {
   if (!enabled) return;
   EndEdit();
   TStrings* items = FListBox->GetItems();
-  for (int r = items->GetCount() - 1; r >= 0; --r)
-    if (FListBox->GetSelected(r)) items->Delete(r);
+  const std::vector<int> rows = detail::SelectedRows(FListBox);
+  for (auto r = rows.rbegin(); r != rows.rend(); ++r) items->Delete(*r);
   UpdateButtons();
   LayoutPopup();
   SyncTextFromList(false);

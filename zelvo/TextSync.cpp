@@ -6,9 +6,11 @@
 // matches an empty B. Both treat canonically equivalent spellings as equal. In
 // multiple selection the text is the selected items as comma text.
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/ListBoxSearch.h"
 #include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
@@ -36,6 +38,27 @@ bool BeginsWith(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+// A multiple-selection list's window gives its selected rows in one message; without a
+// window they are read row by row.
+std::vector<int> detail::SelectedRows(TListBox* list) {
+  const int count = list->GetSelCount();
+  std::vector<int> rows;
+  if (count <= 0) return rows;
+  if (!list->GetMultiSelect()) return {list->GetItemIndex()};
+  if (list->HandleAllocated()) {
+    rows.resize(static_cast<std::size_t>(count));
+    const auto got =
+        win::SendMessage(list->GetHandle(), win::LB_GETSELITEMS, static_cast<WPARAM>(count),
+                         reinterpret_cast<LPARAM>(rows.data()));
+    rows.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
+    return rows;
+  }
+  const int n = list->GetItems()->GetCount();
+  for (int r = 0; r < n && static_cast<int>(rows.size()) < count; ++r)
+    if (list->GetSelected(r)) rows.push_back(r);
+  return rows;
+}
+
 // ---------------------------------------------------------------------------
 // Text
 
@@ -60,26 +83,51 @@ void TCustomZelvo::SyncListFromText() {
   if (FListBox->GetMultiSelect()) {
     // Each entry selects at most one row, the last that matches it: the entries are
     // counted by their case-folded text and used up from the last row upwards.
-    std::unordered_map<std::string, int> entries;
-    for (const std::string& entry : SplitCommaText(Trim(text)))
-      ++entries[win::FoldForMatching(entry)];
-    for (int r = n - 1; r >= 0; --r) {
-      bool select = false;
-      if (!entries.empty()) {
-        auto found = entries.find(win::FoldForMatching(items->Get(r)));
-        if (found != entries.end() && found->second > 0) {
-          select = true;
-          --found->second;
+    struct Entry {
+      std::string text;  // one spelling of it
+      int count = 0;
+    };
+    std::unordered_map<std::string, Entry> entries;
+    for (const std::string& entry : SplitCommaText(Trim(text))) {
+      Entry& e = entries[win::FoldForMatching(entry)];
+      if (e.count++ == 0) e.text = entry;
+    }
+    std::vector<int> chosen;
+    if (FListBox->HandleAllocated()) {
+      // The list's window finds each entry's rows from the bottom up without a scan.
+      for (const auto& [key, e] : entries) {
+        WPARAM before = static_cast<WPARAM>(-1);
+        for (int k = 0; k < e.count; ++k) {
+          const auto row = win::SendMessage(FListBox->GetHandle(), win::LB_FINDSTRINGEXACTBEFORE,
+                                            before, reinterpret_cast<LPARAM>(e.text.c_str()));
+          if (row < 0) break;
+          chosen.push_back(static_cast<int>(row));
+          before = static_cast<WPARAM>(row);
         }
       }
-      FListBox->SetSelected(r, select);
-    }
-    if (!text.empty() && FListBox->GetSelCount() == 0) {
-      for (int r = 0; r < n; ++r)
-        if (BeginsWith(items->Get(r), text)) {
-          FListBox->SetSelected(r, true);
-          break;
+    } else {
+      for (int r = n - 1; r >= 0 && !entries.empty(); --r) {
+        auto found = entries.find(win::FoldForMatching(items->Get(r)));
+        if (found != entries.end() && found->second.count > 0) {
+          chosen.push_back(r);
+          --found->second.count;
         }
+      }
+    }
+    // Rows are set from the bottom up, so the caret ends on the first chosen row.
+    std::sort(chosen.begin(), chosen.end(), std::greater<int>());
+    for (int r : detail::SelectedRows(FListBox))
+      if (!std::binary_search(chosen.begin(), chosen.end(), r, std::greater<int>()))
+        FListBox->SetSelected(r, false);
+    for (int r : chosen) FListBox->SetSelected(r, true);
+    if (!text.empty() && chosen.empty()) {
+      int first = -1;
+      if (FListBox->HandleAllocated() && IsAscii(text))
+        first = FirstItemBeginningWith(text);
+      else
+        for (int r = 0; first < 0 && r < n; ++r)
+          if (BeginsWith(items->Get(r), text)) first = r;
+      if (first >= 0) FListBox->SetSelected(first, true);
     }
     SelectionChanged();
     return;
@@ -158,13 +206,12 @@ void TCustomZelvo::SyncTextFromList(bool KeepTypedText) {
   if (FStyle == csDropDownList || !KeepTypedText) {
     TStrings* items = FListBox->GetItems();
     if (FListBox->GetMultiSelect()) {
-      const int selected = FListBox->GetSelCount();
-      if (selected <= 0) {
+      const std::vector<int> rows = detail::SelectedRows(FListBox);
+      if (rows.empty()) {
         SetText("");
       } else {
         TStringList chosen;
-        for (int r = 0; r < items->GetCount() && chosen.GetCount() < selected; ++r)
-          if (FListBox->GetSelected(r)) chosen.Add(items->Get(r));
+        for (int r : rows) chosen.Add(items->Get(r));
         SetText(chosen.GetCommaText());
       }
     } else {
@@ -178,8 +225,7 @@ void TCustomZelvo::SyncTextFromList(bool KeepTypedText) {
 void TCustomZelvo::ClearSelection() {
   if (FListBox->GetMultiSelect()) {
     if (FListBox->GetSelCount() == 0) return;
-    const int n = FListBox->GetItems()->GetCount();
-    for (int r = 0; r < n; ++r) FListBox->SetSelected(r, false);
+    for (int r : detail::SelectedRows(FListBox)) FListBox->SetSelected(r, false);
   } else {
     FListBox->SetItemIndex(-1);
   }

@@ -1,8 +1,14 @@
 // Small helpers the control's files and its flat variant share; not part of the interface.
 #pragma once
 
+#include <vector>
+
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Win.h"
+
+namespace vcl {
+class TListBox;
+}
 
 namespace zelvo::detail {
 
@@ -13,5 +19,8 @@ inline bool IsOwnerDraw(vcl::TComboBoxStyle Style) {
 
 // The width S of a vertical scroll bar, which the drop button takes from the control.
 inline int ScrollBarWidth() { return win::GetSystemMetrics(win::SM_CXVSCROLL); }
+
+// The list's selected rows, ascending (TextSync.cpp).
+std::vector<int> SelectedRows(vcl::TListBox* List);
 
 }  // namespace zelvo::detail

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win/controls/ListBoxImpl.h"
+#include "platform/win/ListBoxSearch.h"
 #include "platform/win/Win.h"
+#include "platform/win/controls/ListBoxImpl.h"
 
 namespace win {
 
@@ -260,6 +261,12 @@ LRESULT Dispatch(State& s, UINT msg, WPARAM wParam, LPARAM lParam) {
       return Find(s, wParam, lParam, false);
     case LB_FINDSTRINGEXACT:
       return Find(s, wParam, lParam, true);
+    case LB_FINDSTRINGEXACTBEFORE: {
+      if (!lParam) return LB_ERR;
+      const int found =
+          model.FindLast(reinterpret_cast<const char*>(lParam), static_cast<int>(wParam));
+      return found < 0 ? LB_ERR : found;
+    }
     case LB_SELECTSTRING:
       return SelectString(s, wParam, lParam);
     case LB_SETCOUNT:

@@ -1,7 +1,9 @@
 #include "platform/win/controls/ListModel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/win/Unicode.h"
 
@@ -116,6 +118,7 @@ int ListModel::Insert(int index, std::string text, std::uintptr_t data) {
     items_.insert(items_.begin() + index, std::move(item));
     ShiftOnInsert(index);
   }
+  InsertBit(index);
   IndexInserted(index);
   return index;
 }
@@ -135,16 +138,13 @@ void ListModel::ShiftOnInsert(int index) {
   shift(curSel_);
   shift(caret_);
   shift(anchor_);
-  if (selCount_ > 0) {
-    if (selLo_ >= index) ++selLo_;
-    if (selHi_ >= index) ++selHi_;
-  }
 }
 
 bool ListModel::Erase(int index) {
   if (!Valid(index)) return false;
-  if (items_[static_cast<std::size_t>(index)].selected) --selCount_;
+  if (MultiSelect() && Bit(index)) --selCount_;
   items_.erase(items_.begin() + index);
+  EraseBit(index);
   ShiftOnErase(index);
   IndexErased(index);
   return true;
@@ -162,23 +162,51 @@ void ListModel::ShiftOnErase(int index) {
   };
   shift(caret_);
   shift(anchor_);
-  if (selCount_ == 0) {
-    selLo_ = 0;
-    selHi_ = -1;
-  } else {
-    if (selLo_ > index) --selLo_;
-    if (selHi_ >= index) --selHi_;
+}
+
+void ListModel::InsertBit(int index) {
+  const std::size_t words = (items_.size() + 63) / 64;
+  selBits_.resize(words, 0);
+  if (selCount_ == 0) return;
+  // Every bit from `index` on moves up by one, carried across the words.
+  const std::size_t k = static_cast<std::size_t>(index) >> 6;
+  for (std::size_t i = words - 1; i > k; --i)
+    selBits_[i] = (selBits_[i] << 1) | (selBits_[i - 1] >> 63);
+  const std::uint64_t w = selBits_[k];
+  const std::uint64_t low = w & ((std::uint64_t{1} << (index & 63)) - 1);
+  selBits_[k] = low | ((w & ~low) << 1);
+}
+
+void ListModel::EraseBit(int index) {
+  if (selCount_ > 0) {
+    // Every bit after `index` moves down by one, carried across the words.
+    const std::size_t k = static_cast<std::size_t>(index) >> 6;
+    const int b = index & 63;
+    const std::uint64_t w = selBits_[k];
+    const std::uint64_t low = w & ((std::uint64_t{1} << b) - 1);
+    const std::uint64_t high = b == 63 ? 0 : (w >> (b + 1)) << b;
+    selBits_[k] = low | high;
+    for (std::size_t i = k; i + 1 < selBits_.size(); ++i) {
+      selBits_[i] |= (selBits_[i + 1] & 1) << 63;
+      selBits_[i + 1] >>= 1;
+    }
+  } else if (!selBits_.empty()) {
+    // The row was the last selected one, if any: its bit is the only one left.
+    selBits_[static_cast<std::size_t>(index) >> 6] &= ~(std::uint64_t{1} << (index & 63));
   }
+  selBits_.resize((items_.size() + 63) / 64);
 }
 
 void ListModel::Clear() {
   items_.clear();
   blocks_.clear();
   starts_.clear();
+  blockAt_.clear();
+  keySlots_.clear();
+  keyCount_ = 0;
+  selBits_.clear();
   curSel_ = caret_ = anchor_ = -1;
   selCount_ = 0;
-  selLo_ = 0;
-  selHi_ = -1;
 }
 
 bool ListModel::SetText(int index, std::string text) {
@@ -198,7 +226,7 @@ bool ListModel::SetData(int index, std::uintptr_t data) {
 
 bool ListModel::IsSelected(int index) const {
   if (!Valid(index)) return false;
-  return MultiSelect() ? items_[static_cast<std::size_t>(index)].selected : index == curSel_;
+  return MultiSelect() ? Bit(index) : index == curSel_;
 }
 
 int ListModel::SelectedCount() const {
@@ -213,21 +241,9 @@ void ListModel::SetCurSel(int index) {
 
 void ListModel::SetSelected(int index, bool selected) {
   if (!MultiSelect() || !Valid(index)) return;
-  ListItem& item = items_[static_cast<std::size_t>(index)];
-  if (item.selected == selected) return;
-  item.selected = selected;
-  if (selected) {
-    if (selCount_ == 0) {
-      selLo_ = selHi_ = index;
-    } else {
-      selLo_ = std::min(selLo_, index);
-      selHi_ = std::max(selHi_, index);
-    }
-    ++selCount_;
-  } else if (--selCount_ == 0) {
-    selLo_ = 0;
-    selHi_ = -1;
-  }
+  if (Bit(index) == selected) return;
+  selBits_[static_cast<std::size_t>(index) >> 6] ^= std::uint64_t{1} << (index & 63);
+  selCount_ += selected ? 1 : -1;
 }
 
 void ListModel::SetRange(int first, int last, bool selected) {
@@ -243,19 +259,17 @@ void ListModel::ClearSelection() {
     curSel_ = -1;
     return;
   }
-  const int hi = std::min(selHi_, Count() - 1);
-  for (int i = std::max(selLo_, 0); i <= hi && selCount_ > 0; ++i) SetSelected(i, false);
+  std::fill(selBits_.begin(), selBits_.end(), 0);
   selCount_ = 0;
-  selLo_ = 0;
-  selHi_ = -1;
 }
 
 std::vector<int> ListModel::SelectedIndexes(std::size_t max) const {
   std::vector<int> out;
   if (!MultiSelect()) return out;
-  const int hi = std::min(selHi_, Count() - 1);
-  for (int i = std::max(selLo_, 0); i <= hi && out.size() < max; ++i)
-    if (items_[static_cast<std::size_t>(i)].selected) out.push_back(i);
+  out.reserve(std::min(max, static_cast<std::size_t>(selCount_)));
+  for (std::size_t k = 0; k < selBits_.size() && out.size() < max; ++k)
+    for (std::uint64_t w = selBits_[k]; w != 0 && out.size() < max; w &= w - 1)
+      out.push_back(static_cast<int>(k * 64 + static_cast<std::size_t>(std::countr_zero(w))));
   return out;
 }
 
@@ -267,6 +281,10 @@ int ListModel::Find(std::string_view text, int after, bool exact) const {
   const std::string key = FoldForMatching(text);
   const int found = FindKey(key, exact, first, n);
   return found >= 0 ? found : FindKey(key, exact, 0, first);
+}
+
+int ListModel::FindLast(std::string_view text, int before) const {
+  return FindLastKey(FoldForMatching(text), before);
 }
 
 // ---------------------------------------------------------------------------
@@ -284,30 +302,46 @@ void ListModel::Renumber(std::size_t fromBlock) {
   for (std::size_t b = fromBlock; b < blocks_.size(); ++b) {
     starts_[b] = start;
     start += blocks_[b].size;
+    blockAt_[blocks_[b].id] = static_cast<int>(b);
   }
 }
 
+std::uint32_t ListModel::NewBlockId() {
+  blockAt_.push_back(-1);
+  return static_cast<std::uint32_t>(blockAt_.size() - 1);
+}
+
 void ListModel::IndexInserted(int row) {
-  if (blocks_.empty()) blocks_.emplace_back();
+  if (blocks_.empty()) {
+    blocks_.emplace_back();
+    blocks_.back().id = NewBlockId();
+  }
   // A row appended after the last one joins the last block, any other the block
   // that held the row it displaced.
   std::size_t b = row >= Count() - 1 ? blocks_.size() - 1 : BlockOf(row);
   if (row >= Count() - 1 && blocks_[b].size >= kBlockRows) {
     blocks_.emplace_back();
+    blocks_.back().id = NewBlockId();
     b = blocks_.size() - 1;
   }
   Block& block = blocks_[b];
   ++block.size;
   block.sorted = false;
+  bool split = false;
   if (block.size > 2 * kBlockRows) {
     // Split in two halves; both are sorted again when next searched.
     Block tail;
+    tail.id = NewBlockId();
     tail.size = block.size / 2;
     block.size -= tail.size;
     block.order.clear();
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(tail));
+    split = true;
   }
   Renumber(b);
+  if (!KeysBuilt()) return;
+  if (split) IndexMovedRows(blocks_[b + 1], starts_[b + 1]);
+  AddKey(items_[static_cast<std::size_t>(row)].Key(), blocks_[BlockOf(row)].id);
 }
 
 void ListModel::IndexErased(int row) {
@@ -316,12 +350,120 @@ void ListModel::IndexErased(int row) {
   Block& block = blocks_[b];
   --block.size;
   block.sorted = false;
-  if (block.size == 0) blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
+  if (block.size == 0) {
+    blockAt_[block.id] = -1;
+    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
+  }
   Renumber(b);
 }
 
 void ListModel::IndexChanged(int row) {
-  if (!blocks_.empty()) blocks_[BlockOf(row)].sorted = false;
+  if (blocks_.empty()) return;
+  const Block& block = blocks_[BlockOf(row)];
+  block.sorted = false;
+  if (KeysBuilt()) AddKey(items_[static_cast<std::size_t>(row)].Key(), block.id);
+}
+
+// ---------------------------------------------------------------------------
+// Which blocks hold a key
+
+namespace {
+// The slot is chosen from the tag alone, so that the table grows without the keys.
+std::uint32_t KeyTag(std::string_view key) {
+  const std::size_t h = std::hash<std::string_view>{}(key);
+  return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
+}
+std::size_t SlotOf(std::uint32_t tag, std::size_t mask) {
+  return (static_cast<std::size_t>(tag) * 0x9E3779B1u) & mask;
+}
+}  // namespace
+
+void ListModel::IndexMovedRows(const Block& to, int start) const {
+  for (int o = 0; o < to.size; ++o)
+    AddKey(items_[static_cast<std::size_t>(start + o)].Key(), to.id);
+}
+
+void ListModel::BuildKeys() const {
+  std::size_t size = 64;
+  while (size < 2 * items_.size() + 64) size *= 2;
+  keySlots_.assign(size, KeySlot{});
+  keyCount_ = 0;
+  for (std::size_t b = 0; b < blocks_.size(); ++b) IndexMovedRows(blocks_[b], starts_[b]);
+}
+
+void ListModel::AddKey(std::string_view key, std::uint32_t block) const {
+  const std::uint32_t tag = KeyTag(key);
+  AddKeySlot(tag, SlotOf(tag, keySlots_.size() - 1), block);
+}
+
+void ListModel::AddKeySlot(std::uint32_t tag, std::size_t slot, std::uint32_t block) const {
+  const std::size_t mask = keySlots_.size() - 1;
+  for (std::size_t i = slot;; i = (i + 1) & mask) {
+    KeySlot& s = keySlots_[i];
+    if (s.block == kNoBlock) {
+      s = KeySlot{tag, block};
+      ++keyCount_;
+      break;
+    }
+    if (s.tag == tag && s.block == block) return;
+  }
+  if (keyCount_ * 2 > keySlots_.size()) GrowKeys();
+}
+
+void ListModel::GrowKeys() const {
+  // Entries of removed rows pile up under many edits: past twice the rows the table
+  // is made anew from the rows, which drops them.
+  if (keyCount_ > 2 * items_.size() + 1024) {
+    BuildKeys();
+    return;
+  }
+  std::vector<KeySlot> old(keySlots_.size() * 2);
+  old.swap(keySlots_);
+  keyCount_ = 0;
+  for (const KeySlot& s : old)
+    if (s.block != kNoBlock && blockAt_[s.block] >= 0)
+      AddKeySlot(s.tag, SlotOf(s.tag, keySlots_.size() - 1), s.block);
+}
+
+std::vector<std::size_t> ListModel::BlocksWithKey(std::string_view key) const {
+  std::vector<std::size_t> places;
+  if (blocks_.empty()) return places;
+  if (!KeysBuilt()) BuildKeys();
+  const std::uint32_t tag = KeyTag(key);
+  const std::size_t mask = keySlots_.size() - 1;
+  for (std::size_t i = SlotOf(tag, mask); keySlots_[i].block != kNoBlock; i = (i + 1) & mask)
+    if (keySlots_[i].tag == tag && blockAt_[keySlots_[i].block] >= 0)
+      places.push_back(static_cast<std::size_t>(blockAt_[keySlots_[i].block]));
+  std::sort(places.begin(), places.end());
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+  return places;
+}
+
+std::pair<const std::uint16_t*, const std::uint16_t*> ListModel::KeyRun(
+    const Block& b, int start, std::string_view key) const {
+  if (!b.sorted) SortBlock(b, start);
+  const ListItem* rows = items_.data() + start;
+  const std::uint16_t* begin = b.order.data();
+  const std::uint16_t* end = begin + b.order.size();
+  const std::uint16_t* first = std::lower_bound(
+      begin, end, key, [rows](std::uint16_t o, std::string_view k) { return rows[o].Key() < k; });
+  const std::uint16_t* last = std::partition_point(
+      first, end, [rows, key](std::uint16_t o) { return rows[o].Key() == key; });
+  return {first, last};
+}
+
+int ListModel::FindLastKey(std::string_view key, int before) const {
+  if (before < 0 || before > Count()) before = Count();
+  const std::vector<std::size_t> places = BlocksWithKey(key);
+  for (auto p = places.rbegin(); p != places.rend(); ++p) {
+    const int start = starts_[*p];
+    if (start >= before) continue;
+    // Equal keys are in row order: the last below `before`.
+    const auto [first, last] = KeyRun(blocks_[*p], start, key);
+    const std::uint16_t* at = std::lower_bound(first, last, before - start);
+    if (at != first) return start + *(at - 1);
+  }
+  return -1;
 }
 
 void ListModel::SortBlock(const Block& b, int start) const {
@@ -371,6 +513,20 @@ int ListModel::FindKey(std::string_view key, bool exact, int from, int to) const
   from = std::max(from, 0);
   to = std::min(to, Count());
   if (from >= to) return -1;
+  if (exact) {
+    // Only the blocks that hold the key are searched.
+    for (std::size_t b : BlocksWithKey(key)) {
+      const int start = starts_[b];
+      if (start >= to) break;
+      const int lo = std::max(from - start, 0);
+      const int hi = std::min(to - start, blocks_[b].size);
+      if (lo >= hi) continue;
+      const auto [first, last] = KeyRun(blocks_[b], start, key);
+      const std::uint16_t* at = std::lower_bound(first, last, lo);
+      if (at != last && *at < hi) return start + *at;
+    }
+    return -1;
+  }
   for (std::size_t b = BlockOf(from); b < blocks_.size() && starts_[b] < to; ++b) {
     const int start = starts_[b];
     const int lo = std::max(from - start, 0);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace win {
@@ -45,7 +46,6 @@ struct ListItem {
   // empty when the text is its own key, as lower-case ASCII text is.
   std::string folded;
   std::uintptr_t data = 0;
-  bool selected = false;  // multiple-selection lists only
 
   const std::string& Key() const { return folded.empty() ? text : folded; }
 };
@@ -98,6 +98,11 @@ class ListModel {
   // The first row in [from, to) whose matching key (see FoldForMatching) equals
   // `key` (`exact`) or begins with it; -1 if none. Answered from the index.
   int FindKey(std::string_view key, bool exact, int from, int to) const;
+  // The last row below `before` (< 0 or past the end: the last row) whose text
+  // equals `text`, letter case ignored; -1 if none. No wrapping.
+  int FindLast(std::string_view text, int before) const;
+  // The last row below `before` whose matching key equals `key`; -1 if none.
+  int FindLastKey(std::string_view key, int before) const;
 
  private:
   // Rows are found by key without walking every row: they are kept in blocks of
@@ -106,9 +111,20 @@ class ListModel {
   // on the next search) and the blocks' first rows.
   struct Block {
     int size = 0;
+    std::uint32_t id = 0;  // stable while the block lives; its place is in blockAt_
     mutable bool sorted = false;
     mutable std::vector<std::uint16_t> order;  // row offsets by key, then by offset
   };
+  // Which blocks hold a key: hashed keys with the id of a block that holds (or once
+  // held) a row with that key, in open addressing. A lookup ignores the blocks that
+  // are gone and the block searches settle the rest, so a removed row or a hash that
+  // two keys share costs one needless block search, never a wrong answer. Built on
+  // the first exact search and kept up to date from then on.
+  struct KeySlot {
+    std::uint32_t tag = 0;
+    std::uint32_t block = kNoBlock;
+  };
+  static constexpr std::uint32_t kNoBlock = 0xFFFFFFFFu;
   static constexpr int kBlockRows = 1024;
   std::size_t BlockOf(int row) const;
   void Renumber(std::size_t fromBlock);
@@ -118,6 +134,24 @@ class ListModel {
   void SortBlock(const Block& b, int start) const;
   int FindInBlock(const Block& b, int start, std::string_view key, bool exact, int lo,
                   int hi) const;
+  // The equal-key run of `key` in a block's order (sorting the block first).
+  std::pair<const std::uint16_t*, const std::uint16_t*> KeyRun(const Block& b, int start,
+                                                               std::string_view key) const;
+  std::uint32_t NewBlockId();
+  bool KeysBuilt() const { return !keySlots_.empty(); }
+  void BuildKeys() const;
+  void AddKey(std::string_view key, std::uint32_t block) const;
+  void AddKeySlot(std::uint32_t tag, std::size_t hash, std::uint32_t block) const;
+  void GrowKeys() const;
+  // The places of the living blocks that may hold `key`, ascending.
+  std::vector<std::size_t> BlocksWithKey(std::string_view key) const;
+  void IndexMovedRows(const Block& to, int start) const;
+
+  bool Bit(int index) const {
+    return (selBits_[static_cast<std::size_t>(index) >> 6] >> (index & 63)) & 1u;
+  }
+  void InsertBit(int index);
+  void EraseBit(int index);
 
   void ShiftOnInsert(int index);
   void ShiftOnErase(int index);
@@ -128,12 +162,14 @@ class ListModel {
   int caret_ = -1;
   int anchor_ = -1;
   int selCount_ = 0;
-  // Multiple selection: every selected row lies in [selLo_, selHi_], so clearing
-  // touches only that stretch.
-  int selLo_ = 0;
-  int selHi_ = -1;
+  // Multiple selection: one bit per row, so that listing or clearing the selection
+  // reads 64 rows a word and never the rows themselves.
+  std::vector<std::uint64_t> selBits_;
   std::vector<Block> blocks_;
-  std::vector<int> starts_;  // the first row of each block
+  std::vector<int> starts_;                // the first row of each block
+  std::vector<int> blockAt_;               // by block id: its place in blocks_, -1 once gone
+  mutable std::vector<KeySlot> keySlots_;  // size a power of two; empty: not built
+  mutable std::size_t keyCount_ = 0;
 };
 
 }  // namespace win
