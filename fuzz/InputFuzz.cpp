@@ -7,9 +7,14 @@
 // Findings: a crash or sanitizer report; an exception reaching the application; an item
 // carrying an object that nobody put there; a current row outside the list; in multiple
 // selection with a fixed list, a text that is not the comma text of the selected items.
+//
+// With INPUTFUZZ_TRACE set in the environment, each gesture and the state after it go to
+// standard error.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +23,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Strings.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "platform/win/headless/HeadlessSession.h"
 #include "zelvo/Zelvo.h"
@@ -164,7 +170,10 @@ void CheckState(TZelvo* combo, bool fixedList) {
     TStringList chosen;
     for (int r = 0; r < count; ++r)
       if (combo->FListBox->GetSelected(r)) chosen.Add(items->Get(r));
-    Check(combo->GetText() == (chosen.GetCount() == 0 ? std::string() : chosen.GetCommaText()));
+    // The selection is found from the text ignoring letter case (of "apple" and "Apple" the
+    // text "apple" selects the last), and opening the popup does not write the text back.
+    const std::string expected = chosen.GetCount() == 0 ? std::string() : chosen.GetCommaText();
+    Check(win::FoldForMatching(combo->GetText()) == win::FoldForMatching(expected));
   }
 }
 
@@ -204,8 +213,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session.RunUntilIdle();
 
   Player player(session, combo);
+  static const bool trace = std::getenv("INPUTFUZZ_TRACE") != nullptr;
   for (std::size_t i = 1; i + 1 < size; i += 2) {
     player.Play(data[i], data[i + 1]);
+    if (trace) {
+      std::string sel;
+      for (int r = 0; r < combo->GetItems()->GetCount(); ++r)
+        if (combo->FListBox->GetSelected(r)) sel += std::to_string(r) + " ";
+      std::fprintf(stderr, "g%d a%d: dropped %d index %d sel [%s] text '%s'\n", data[i] % 12,
+                   data[i + 1], combo->GetDroppedDown(), combo->GetItemIndex(), sel.c_str(),
+                   combo->GetText().c_str());
+    }
     CheckState(combo, fixedList);
   }
   if (fixedList) {
