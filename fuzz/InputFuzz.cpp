@@ -181,7 +181,9 @@ void CheckState(TZelvo* combo, bool fixedList) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static win::HeadlessSession& session = []() -> win::HeadlessSession& {
-    auto* s = new win::HeadlessSession();
+    // The form, the control and its popup fit well inside a small screen, which every idle
+    // moment composes whole.
+    auto* s = new win::HeadlessSession(640, 480);
     // No message boxes: an exception that reaches the application is the finding.
     Application->OnException = [](TObject*, Exception&) { __builtin_trap(); };
     return *s;
