@@ -191,6 +191,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One form for the run; each input gets a control of its own.
   static TForm* form = [] {
     auto* f = new TForm(nullptr);
+    // No caption: the form is activated and deactivated as the popup opens and closes,
+    // and repainting a caption's gradient each time took a third of every run.
+    f->SetBorderStyle(bsNone);
     f->SetBounds(100, 100, 400, 300);
     f->Show();
     return f;
