@@ -7,9 +7,14 @@
 // Findings: a crash or sanitizer report; an exception reaching the application; an item
 // carrying an object that nobody put there; a current row outside the list; in multiple
 // selection with a fixed list, a text that is not the comma text of the selected items.
+//
+// With INPUTFUZZ_TRACE set in the environment, each gesture and the state after it go to
+// standard error.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +23,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Strings.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "platform/win/headless/HeadlessSession.h"
 #include "zelvo/Zelvo.h"
@@ -164,7 +170,10 @@ void CheckState(TZelvo* combo, bool fixedList) {
     TStringList chosen;
     for (int r = 0; r < count; ++r)
       if (combo->FListBox->GetSelected(r)) chosen.Add(items->Get(r));
-    Check(combo->GetText() == (chosen.GetCount() == 0 ? std::string() : chosen.GetCommaText()));
+    // The selection is found from the text ignoring letter case (of "apple" and "Apple" the
+    // text "apple" selects the last), and opening the popup does not write the text back.
+    const std::string expected = chosen.GetCount() == 0 ? std::string() : chosen.GetCommaText();
+    Check(win::FoldForMatching(combo->GetText()) == win::FoldForMatching(expected));
   }
 }
 
@@ -172,7 +181,9 @@ void CheckState(TZelvo* combo, bool fixedList) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static win::HeadlessSession& session = []() -> win::HeadlessSession& {
-    auto* s = new win::HeadlessSession();
+    // The form, the control and its popup fit well inside a small screen, which every idle
+    // moment composes whole.
+    auto* s = new win::HeadlessSession(640, 480);
     // No message boxes: an exception that reaches the application is the finding.
     Application->OnException = [](TObject*, Exception&) { __builtin_trap(); };
     return *s;
@@ -180,6 +191,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One form for the run; each input gets a control of its own.
   static TForm* form = [] {
     auto* f = new TForm(nullptr);
+    // No caption: the form is activated and deactivated as the popup opens and closes,
+    // and repainting a caption's gradient each time took a third of every run.
+    f->SetBorderStyle(bsNone);
     f->SetBounds(100, 100, 400, 300);
     f->Show();
     return f;
@@ -204,8 +218,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session.RunUntilIdle();
 
   Player player(session, combo);
+  static const bool trace = std::getenv("INPUTFUZZ_TRACE") != nullptr;
   for (std::size_t i = 1; i + 1 < size; i += 2) {
     player.Play(data[i], data[i + 1]);
+    if (trace) {
+      std::string sel;
+      for (int r = 0; r < combo->GetItems()->GetCount(); ++r)
+        if (combo->FListBox->GetSelected(r)) sel += std::to_string(r) + " ";
+      std::fprintf(stderr, "g%d a%d: dropped %d index %d sel [%s] text '%s'\n", data[i] % 12,
+                   data[i + 1], combo->GetDroppedDown(), combo->GetItemIndex(), sel.c_str(),
+                   combo->GetText().c_str());
+    }
     CheckState(combo, fixedList);
   }
   if (fixedList) {

@@ -89,6 +89,7 @@ class ZelvoKeyboardTest : public ZelvoTest {
                 {"Space", win::VK_SPACE},   {"F2", win::VK_F2},
                 {"F4", win::VK_F4},         {"Insert", win::VK_INSERT},
                 {"Delete", win::VK_DELETE}, {"P", 'P'}};
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return name[0];  // a letter key
     for (const auto& k : keys)
       if (name == k.name) return k.vk;
     ADD_FAILURE() << "unknown key " << name;
@@ -207,6 +208,27 @@ const std::vector<KeyCase>& Cases() {
        .keys = {"Down", "End"},
        .text = "Cherry",
        .selected = {},
+       .current = -1},
+      {.name = "typing and the edit's keys leave a closed list's text",
+       .startText = "Cherry",
+       .keys = {"Ctrl+V", "Shift+Insert", "Ctrl+X", "Shift+Delete", "Delete", "type:x", "type:\b",
+                "Ctrl+Z"},
+       .text = "Cherry",
+       .selected = {2},
+       .current = 2},
+      {.name = "typing leaves a closed owner-draw control's text",
+       .style = csOwnerDrawFixed,
+       .startText = "Cherry",
+       .keys = {"Left", "Delete", "type:\b", "type:x"},
+       .text = "Cherry",
+       .selected = {2},
+       .current = 2},
+      {.name = "typing leaves a closed multiple selection's text",
+       .multi = true,
+       .startText = "Banana,Date",
+       .keys = {"type:x", "Delete"},
+       .text = "Banana,Date",
+       .selected = {1, 3},
        .current = -1},
       {.name = "multiple selection does nothing closed",
        .multi = true,
@@ -418,6 +440,18 @@ const std::vector<KeyCase>& Cases() {
        .events = "D^",
        .items = "Apple,Cherry,Banana,Date,Elder,Fig,Grape,Honeydew,Kiwi,Lemon",
        .pinnedAfter = true},
+      {.name = "multi: Ctrl+Down moves the current row, each item keeps its selection",
+       .multi = true,
+       .pinned = true,
+       .startText = "Banana",
+       .keys = {"Alt+Down", "Home", "Ctrl+Down"},
+       .text = "Banana",
+       .selected = {0},
+       .current = 1,
+       .open = true,
+       .events = "Dv",
+       .items = "Banana,Apple,Cherry,Date,Elder,Fig,Grape,Honeydew,Kiwi,Lemon",
+       .pinnedAfter = true},
       {.name = "Ctrl+Up on the first row: Up is disabled",
        .pinned = true,
        .startText = "Apple",
@@ -546,6 +580,7 @@ TEST_F(ZelvoKeyboardTest, KeysDriveTheControl) {
       combo->SetButtons(c.buttons);
       combo->SetText(c.startText);
       combo->SetFocus();
+      win::SetClipboardText("Zed");  // so that a paste would show
       session.RunUntilIdle();
       for (const std::string& k : c.keys) Press(k);
       session.RunUntilIdle();

@@ -20,7 +20,9 @@ namespace {
 using vcl::TObject;
 
 // Stand-ins for the objects an application hangs on items; the control never looks at them.
-TObject* Token(int i) { return reinterpret_cast<TObject*>(static_cast<std::uintptr_t>(i + 1) * 16); }
+TObject* Token(int i) {
+  return reinterpret_cast<TObject*>(static_cast<std::uintptr_t>(i + 1) * 16);
+}
 
 class ZelvoListMouseTest : public ZelvoTest {
  protected:
@@ -49,8 +51,8 @@ class ZelvoListMouseTest : public ZelvoTest {
   void RecordLines() {
     oldListProc = combo->FListBox->GetWindowProc();
     combo->FListBox->SetWindowProc([this](vcl::TMessage& m) {
-      if (m.Msg == win::WM_VSCROLL && (win::LOWORD(m.WParam) == win::SB_LINEUP ||
-                                       win::LOWORD(m.WParam) == win::SB_LINEDOWN)) {
+      if (m.Msg == win::WM_VSCROLL &&
+          (win::LOWORD(m.WParam) == win::SB_LINEUP || win::LOWORD(m.WParam) == win::SB_LINEDOWN)) {
         const int before = Top();
         oldListProc(m);
         if (Top() != before) lineTimes.push_back(session.Now());
@@ -201,6 +203,26 @@ TEST_F(ZelvoListMouseTest, DragDownMarksTheTargetsBottom) {
   EXPECT_EQ(ItemAt(5), "Item 2");
   EXPECT_EQ(ObjectAt(5), Token(2));
   EXPECT_EQ(ItemAt(2), "Item 3");
+}
+
+TEST_F(ZelvoListMouseTest, MultiSelectingDragKeepsTheMovedRowsSelectionAndReordersTheText) {
+  combo->SetStyle(vcl::csDropDownList);
+  combo->SetMultiSelect(true);
+  combo->SetItemDrag(true);
+  OpenWith(10);
+  combo->SetText("Item 1");
+  session.RunUntilIdle();
+  win::Robot& robot = session.GetRobot();
+  MoveTo(RowPoint(4));
+  robot.KeyDown(win::VK_SHIFT);
+  robot.Press();  // selects rows 1 to 4
+  robot.KeyUp(win::VK_SHIFT);
+  MoveTo(RowPoint(0));
+  robot.Release();
+  session.RunUntilIdle();
+  EXPECT_EQ(ItemAt(0), "Item 4");
+  EXPECT_EQ(Selected(), (std::vector<int>{0, 2, 3, 4}));
+  EXPECT_EQ(combo->GetText(), "\"Item 4\",\"Item 1\",\"Item 2\",\"Item 3\"");
 }
 
 TEST_F(ZelvoListMouseTest, HotTrackingDragMovesWithoutSettingTheRow) {

@@ -68,11 +68,19 @@ void MoveCurrent(TCustomZelvo& z, int step, const TZLVItemEvent& event) {
   if (event && !z.IsDestroying()) event(&z, enabled);
   if (!enabled) return;
   z.EndEdit();
-  items->Exchange(row, row + step);
   if (z.GetMultiSelect()) {
-    list->SetSelected(row, false);
-    list->SetSelected(row + step, true);
+    // The two items keep their selection (the current row need not be a selected one), the
+    // current row follows its item, and the text lists the selected items in their new order.
+    const bool moved = list->GetSelected(row);
+    const bool other = list->GetSelected(row + step);
+    items->Exchange(row, row + step);
+    list->SetSelected(row, other);
+    list->SetSelected(row + step, moved);
+    win::SendMessage(list->GetHandle(), win::LB_SETCARETINDEX, static_cast<win::WPARAM>(row + step),
+                     0);
+    z.SyncTextFromList(false);
   } else {
+    items->Exchange(row, row + step);
     list->SetItemIndex(row + step);
   }
   z.UpdateButtons();

@@ -3,7 +3,8 @@
 // Closed, with the focus: Alt+Down and F4 open the popup (through DropDown and its veto);
 // in every style but csDropDown the navigation keys (Up, Down, Home, End, Page Up, Page
 // Down) choose another row without opening, the text following as after a choice; with
-// multiple selection they do nothing while closed.
+// multiple selection they do nothing while closed. In those styles typed characters,
+// Backspace, Delete, cut, paste and undo leave the closed control's text alone.
 //
 // Open, whichever of the popup's controls has the focus (the popup form previews every
 // key): the navigation keys move the current row and keep it in view. Single selection:
@@ -24,8 +25,8 @@
 namespace zelvo {
 
 using namespace vcl;
-using win::WORD;
 using detail::IsOwnerDraw;
+using win::WORD;
 
 namespace {
 
@@ -86,6 +87,14 @@ int PageRows(TCustomZelvo& z) {
   return std::max(rows - 1, 1);
 }
 
+// The keys with which the edit changes its text on the key press itself (the characters
+// come separately, through KeyPress).
+bool EditsHiddenText(WORD key, TShiftState shift) {
+  const bool ctrl = shift.Contains(ssCtrl);
+  if (key == win::VK_DELETE) return true;
+  if (key == win::VK_INSERT) return shift.Contains(ssShift);
+  return ctrl && !shift.Contains(ssAlt) && (key == 'V' || key == 'X' || key == 'Z');
+}
 
 }  // namespace
 
@@ -102,13 +111,26 @@ void TCustomZelvo::KeyDown(WORD& Key, TShiftState Shift) {
     DropDown();
     return;
   }
-  if (FStyle == csDropDown || alt || ctrl || !IsNavigationKey(Key)) return;
+  if (FStyle == csDropDown) return;
+  if (EditsHiddenText(Key, Shift)) {
+    Key = 0;
+    return;
+  }
+  if (alt || ctrl || !IsNavigationKey(Key)) return;
   // The key belongs to the control in every case: the hidden text has no caret to move.
   const WORD key = Key;
   Key = 0;
   const int count = GetItems()->GetCount();
   if (GetMultiSelect() || count == 0) return;
   MoveCurrentRow(TargetRow(key, FListBox->GetItemIndex(), count, PageRows(*this)), false);
+}
+
+// Closed, only csDropDown has a text of its own: the other styles show the chosen item,
+// which typing, deleting, cutting, pasting or undoing would turn into a text that no row
+// has. Characters reach the text only through the open popup.
+void TCustomZelvo::KeyPress(TChar& Key) {
+  TCustomEdit::KeyPress(Key);  // the application's OnKeyPress comes first
+  if (Key != 0 && FStyle != csDropDown && !GetDroppedDown()) Key = 0;
 }
 
 // ---------------------------------------------------------------------------

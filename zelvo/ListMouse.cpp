@@ -48,8 +48,8 @@ void StopTimer(TTimer* timer) {
 // below 1 still shows one row, so the edge is counted from that row, not above it.
 static int EdgeRow(TListBox* list, bool scrollUp, int dropDownCount) {
   if (scrollUp) return list->GetTopIndex();
-  return std::min(list->GetItems()->GetCount(),
-                  list->GetTopIndex() + std::max(dropDownCount, 1)) - 1;
+  return std::min(list->GetItems()->GetCount(), list->GetTopIndex() + std::max(dropDownCount, 1)) -
+         1;
 }
 
 // The zone step: edge bands start the timer in their direction, the middle stops it;
@@ -105,8 +105,8 @@ void TCustomZelvo::ListMouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int
   if (hoverScrolling || dragScrolling) ZoneStep(*this, X, Y);
 }
 
-void TCustomZelvo::ListMouseUp(TObject* /*Sender*/, TMouseButton /*Button*/,
-                               TShiftState /*Shift*/, int X, int Y) {
+void TCustomZelvo::ListMouseUp(TObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/,
+                               int X, int Y) {
   FListMouseDown = false;
   if (FListBox->HandleAllocated() && win::GetCapture() == FListBox->GetHandle())
     win::ReleaseCapture();
@@ -121,8 +121,15 @@ void TCustomZelvo::ListMouseUp(TObject* /*Sender*/, TMouseButton /*Button*/,
     if (target >= 0 && target != FDragIndex) {
       // The item moves without the list jumping; the popup stays open.
       const int top = FListBox->GetTopIndex();
+      const bool selected = GetMultiSelect() && FListBox->GetSelected(FDragIndex);
       FListBox->GetItems()->Move(FDragIndex, target);
       FListBox->SetTopIndex(top);
+      if (GetMultiSelect()) {
+        // The list forgets a moved row's selection; the item keeps it, and the text lists
+        // the selected items in their new order.
+        if (selected) FListBox->SetSelected(target, true);
+        SyncTextFromList(false);
+      }
       if (!FHotTrack) FListBox->SetItemIndex(target);
       SelectionChanged();  // the current row may now be the first or the last
       return;

@@ -324,6 +324,7 @@ class TCustomZelvo : public vcl::TCustomEdit {
   void CMFontChanged(vcl::TMessage& Message);
   // The keys of the closed control (Keyboard.cpp).
   void KeyDown(win::WORD& Key, vcl::TShiftState Shift) override;
+  void KeyPress(vcl::TChar& Key) override;
 
  private:
   // Runs the drop button's tracking loop until the mouse button is released or the
