@@ -19,7 +19,7 @@
 
 #include "demo/Unit1.h"
 #ifdef ZELVO_HAVE_ATSPI
-#include "platform/atspi/AtspiBridge.h"
+#include "platform/a11y/AtspiBridge.h"
 #endif
 #include "platform/vcl/Forms.h"
 #include "platform/win/Program.h"

@@ -3,7 +3,7 @@
 // dropped (marked defunct) when the object goes. Calls that change the program (actions,
 // selection, text) are queued and run from the message loop after the bus's callbacks
 // return, the way a click would arrive.
-#include "platform/atspi/AtspiBridge.h"
+#include "platform/a11y/AtspiBridge.h"
 
 #include <deque>
 #include <functional>
