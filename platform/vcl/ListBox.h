@@ -11,6 +11,10 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Strings.h"
 
+namespace win {
+class ListModel;
+}
+
 namespace vcl {
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
@@ -41,6 +45,13 @@ class TListBoxStrings : public TStrings {
 
   TCustomListBox* GetListBox() const { return FListBox; }
 
+  // The list's searches, answered from its index with or without a window. Letter case
+  // is ignored. The first row from After + 1 on (wrapping; -1: from the top) whose text
+  // equals S (Exact) or begins with it, or -1.
+  int FindFrom(const std::string& S, int After, bool Exact) const;
+  // The last row above Before (-1: from the bottom, no wrapping) whose text equals S, or -1.
+  int FindLastBefore(const std::string& S, int Before) const;
+
  protected:
   void SetUpdateState(bool Updating) override;
 
@@ -54,7 +65,10 @@ class TListBoxStrings : public TStrings {
   void SortKept();
 
   TCustomListBox* FListBox;
-  std::unique_ptr<TStringList> FKept;
+  // Without a window the strings (objects as item data) wait in a list model of their
+  // own, indexed as the window's rows are.
+  std::unique_ptr<win::ListModel> FKept;
+  bool FKeptSorted = false;
 };
 
 class TCustomListBox : public TWinControl {
