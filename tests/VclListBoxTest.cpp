@@ -115,60 +115,6 @@ TEST_F(VclListBoxTest, SortedListsPlaceAddedRowsBeforeAndAfterTheWindow) {
   EXPECT_EQ(WindowRows(), (Rows{"apple", "fig", "pear"}));
 }
 
-// The kept rows of a list without a window are searched by the same index as the
-// window's rows: the same answers before the window, with it and after it is gone,
-// objects and sort order travelling along.
-TEST_F(VclListBoxTest, SearchesAnswerAlikeFromTheKeptRowsAndFromTheWindow) {
-  auto* items = static_cast<TListBoxStrings*>(list->GetItems());
-  items->AddObject("pear", &a);
-  items->Add("Apple");
-  items->AddObject("apple", &b);
-  items->Add("Apple pie");
-  items->Add("PEAR");
-  auto answers = [&] {
-    std::vector<int> out;
-    for (const char* s : {"apple", "APPLE PIE", "pear", "ap", "p", "fig", ""}) {
-      out.push_back(items->IndexOf(s));
-      out.push_back(items->FindFrom(s, 1, false));
-      out.push_back(items->FindFrom(s, 1, true));
-      out.push_back(items->FindLastBefore(s, -1));
-      out.push_back(items->FindLastBefore(s, 2));
-    }
-    return out;
-  };
-  EXPECT_EQ(items->IndexOf("APPLE"), 1);
-  EXPECT_EQ(items->FindFrom("p", 1, false), 4);
-  EXPECT_EQ(items->FindFrom("Apple", 2, true), 1);  // wraps round to the top
-  EXPECT_EQ(items->FindLastBefore("apple", -1), 2);
-  EXPECT_EQ(items->FindLastBefore("apple", 1), -1);
-  const std::vector<int> unsorted = answers();
-  ShowForm();
-  EXPECT_EQ(answers(), unsorted);
-  list->DestroyHandle();
-  ASSERT_FALSE(list->HandleAllocated());
-  EXPECT_EQ(answers(), unsorted);
-
-  // Sorting keeps equal texts in their order; a kept sorted list places a new row
-  // before its equals.
-  list->SetSorted(true);
-  ASSERT_FALSE(list->HandleAllocated());
-  EXPECT_EQ(items->ToVector(), (Rows{"Apple", "apple", "Apple pie", "pear", "PEAR"}));
-  EXPECT_EQ(items->Add("APPLE"), 0);
-  EXPECT_EQ(items->GetObjects(2), &b);
-  EXPECT_EQ(items->GetObjects(4), &a);
-  const Rows sorted = items->ToVector();
-  const std::vector<int> kept = answers();
-  ShowForm();
-  EXPECT_EQ(WindowRows(), sorted);
-  EXPECT_EQ(WindowData(2), &b);
-  EXPECT_EQ(answers(), kept);
-  list->DestroyHandle();
-  ASSERT_FALSE(list->HandleAllocated());
-  EXPECT_EQ(items->ToVector(), sorted);
-  EXPECT_EQ(items->GetObjects(4), &a);
-  EXPECT_EQ(answers(), kept);
-}
-
 TEST_F(VclListBoxTest, SingleSelection) {
   list->GetItems()->SetCommaText("a,b,c,d");
   list->SetItemIndex(2);  // remembered until there is a window

@@ -38,11 +38,6 @@ bool BeginsWith(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-// The list's strings, which answer its searches with or without a window.
-const TListBoxStrings* detail::Rows(TListBox* list) {
-  return static_cast<const TListBoxStrings*>(list->GetItems());
-}
-
 // A multiple-selection list's window gives its selected rows in one message; without a
 // window they are read row by row.
 std::vector<int> detail::SelectedRows(TListBox* list) {
@@ -82,6 +77,7 @@ void TCustomZelvo::SetText(const std::string& Value) {
 
 void TCustomZelvo::SyncListFromText() {
   TStrings* items = FListBox->GetItems();
+  const int n = items->GetCount();
   const std::string text = GetText();
 
   if (FListBox->GetMultiSelect()) {
@@ -96,16 +92,26 @@ void TCustomZelvo::SyncListFromText() {
       Entry& e = entries[win::FoldForMatching(entry)];
       if (e.count++ == 0) e.text = entry;
     }
-    // The list's index finds each entry's rows from the bottom up without a scan.
     std::vector<int> chosen;
-    const TListBoxStrings* rows = detail::Rows(FListBox);
-    for (const auto& [key, e] : entries) {
-      int before = -1;
-      for (int k = 0; k < e.count; ++k) {
-        const int row = rows->FindLastBefore(e.text, before);
-        if (row < 0) break;
-        chosen.push_back(row);
-        before = row;
+    if (FListBox->HandleAllocated()) {
+      // The list's window finds each entry's rows from the bottom up without a scan.
+      for (const auto& [key, e] : entries) {
+        WPARAM before = static_cast<WPARAM>(-1);
+        for (int k = 0; k < e.count; ++k) {
+          const auto row = win::SendMessage(FListBox->GetHandle(), win::LB_FINDSTRINGEXACTBEFORE,
+                                            before, reinterpret_cast<LPARAM>(e.text.c_str()));
+          if (row < 0) break;
+          chosen.push_back(static_cast<int>(row));
+          before = static_cast<WPARAM>(row);
+        }
+      }
+    } else {
+      for (int r = n - 1; r >= 0 && !entries.empty(); --r) {
+        auto found = entries.find(win::FoldForMatching(items->Get(r)));
+        if (found != entries.end() && found->second.count > 0) {
+          chosen.push_back(r);
+          --found->second.count;
+        }
       }
     }
     // Rows are set from the bottom up, so the caret ends on the first chosen row.
@@ -136,14 +142,15 @@ void TCustomZelvo::SyncListFromText() {
   SelectionChanged();
 }
 
-// Walks the rows the list's index finds for `text` (equal to it with `exact`, else
-// beginning with it, letter case ignored) in row order, and gives the first for which
-// `accept` holds, or -1.
+// Walks the rows the list's window finds for `text` with `message` (LB_FINDSTRING or
+// LB_FINDSTRINGEXACT, letter case ignored, from its index) in row order, and gives the
+// first for which `accept` holds, or -1.
 template <class Accept>
-int FindRows(const TListBoxStrings* rows, bool exact, const std::string& text, Accept accept) {
+int FindInWindow(win::HWND list, win::UINT message, const std::string& text, Accept accept) {
   int after = -1;
   for (;;) {
-    const int row = rows->FindFrom(text, after, exact);
+    const auto row = static_cast<int>(win::SendMessage(list, message, static_cast<WPARAM>(after),
+                                                       reinterpret_cast<LPARAM>(text.c_str())));
     if (row < 0 || row <= after) return -1;  // none, or wrapped round to the top
     if (accept(row)) return row;
     after = row;
@@ -159,8 +166,9 @@ int TCustomZelvo::FirstItemTextBeginsWith(const std::string& Text) {
   TStrings* items = FListBox->GetItems();
   auto begins = [&](int r) { return BeginsWith(Text, items->Get(r)); };
   if (Text.empty()) return -1;
-  // A text with a character whose folding depends on its spelling walks the rows.
-  if (win::HasIotaSubscript(Text)) {
+  // Without the list's window, or with a character whose folding depends on its
+  // spelling, the rows are walked.
+  if (!FListBox->HandleAllocated() || win::HasIotaSubscript(Text)) {
     const int n = items->GetCount();
     for (int r = 0; r < n; ++r)
       if (begins(r)) return r;
@@ -170,8 +178,8 @@ int TCustomZelvo::FirstItemTextBeginsWith(const std::string& Text) {
   int best = -1;
   for (std::size_t k = 1; k <= whole.size(); ++k) {
     // Rows past the best found so far cannot win; the search stops at the first.
-    const int row = FindRows(detail::Rows(FListBox), true, whole.substr(0, k),
-                             [&](int r) { return (best >= 0 && r >= best) || begins(r); });
+    const int row = FindInWindow(FListBox->GetHandle(), win::LB_FINDSTRINGEXACT, whole.substr(0, k),
+                                 [&](int r) { return (best >= 0 && r >= best) || begins(r); });
     if (row >= 0 && (best < 0 || row < best)) best = row;
   }
   return best;
@@ -189,7 +197,7 @@ int TCustomZelvo::FirstItemBeginningWith(const std::string& Text) {
   auto begun = [&](int r) { return BeginsWith(items->Get(r), Text); };
   if (Text.empty()) return -1;
   std::string start;
-  if (!win::HasIotaSubscript(Text)) {
+  if (FListBox->HandleAllocated() && !win::HasIotaSubscript(Text)) {
     const std::string whole = win::NormalizeNfc(Text);
     const auto last = static_cast<unsigned char>(whole.back());
     if (last < 0x80 && !(last >= 'A' && last <= 'Z'))
@@ -203,7 +211,7 @@ int TCustomZelvo::FirstItemBeginningWith(const std::string& Text) {
       if (begun(r)) return r;
     return -1;
   }
-  return FindRows(detail::Rows(FListBox), false, start, begun);
+  return FindInWindow(FListBox->GetHandle(), win::LB_FINDSTRING, start, begun);
 }
 
 // While the popup is open the bar's enabled states follow every change of selection,

@@ -22,7 +22,5 @@ inline int ScrollBarWidth() { return win::GetSystemMetrics(win::SM_CXVSCROLL); }
 
 // The list's selected rows, ascending (TextSync.cpp).
 std::vector<int> SelectedRows(vcl::TListBox* List);
-// The list's strings, which answer its searches from its index with or without a window.
-const vcl::TListBoxStrings* Rows(vcl::TListBox* List);
 
 }  // namespace zelvo::detail

@@ -11,10 +11,6 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Strings.h"
 
-namespace win {
-class ListModel;
-}
-
 namespace vcl {
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
@@ -45,13 +41,6 @@ class TListBoxStrings : public TStrings {
 
   TCustomListBox* GetListBox() const { return FListBox; }
 
-  // The list's searches, answered from its index with or without a window. Letter case
-  // is ignored. The first row from After + 1 on (wrapping; -1: from the top) whose text
-  // equals S (Exact) or begins with it, or -1.
-  int FindFrom(const std::string& S, int After, bool Exact) const;
-  // The last row above Before (-1: from the bottom, no wrapping) whose text equals S, or -1.
-  int FindLastBefore(const std::string& S, int Before) const;
-
  protected:
   void SetUpdateState(bool Updating) override;
 
@@ -65,10 +54,7 @@ class TListBoxStrings : public TStrings {
   void SortKept();
 
   TCustomListBox* FListBox;
-  // Without a window the strings (objects as item data) wait in a list model of their
-  // own, indexed as the window's rows are.
-  std::unique_ptr<win::ListModel> FKept;
-  bool FKeptSorted = false;
+  std::unique_ptr<TStringList> FKept;
 };
 
 class TCustomListBox : public TWinControl {

@@ -3,11 +3,7 @@
 // plain list that the next window is filled from.
 #include "platform/vcl/ListBox.h"
 
-#include <algorithm>
-
 #include "platform/vcl/SysUtils.h"
-#include "platform/win/ListBoxSearch.h"
-#include "platform/win/controls/ListModel.h"
 
 namespace vcl {
 
@@ -16,7 +12,9 @@ using namespace win;
 VCL_CLASS_INFO(TListBoxStrings, TStrings)
 
 TListBoxStrings::TListBoxStrings(TCustomListBox* ListBox)
-    : FListBox(ListBox), FKept(std::make_unique<win::ListModel>()) {}
+    : FListBox(ListBox), FKept(std::make_unique<TStringList>()) {
+  FKept->SetDuplicates(dupAccept);
+}
 
 TListBoxStrings::~TListBoxStrings() = default;
 
@@ -27,8 +25,8 @@ void TListBoxStrings::CheckIndex(int Index) const {
 }
 
 std::string TListBoxStrings::Get(int Index) const {
+  if (!Windowed()) return FKept->Get(Index);
   CheckIndex(Index);
-  if (!Windowed()) return FKept->Item(Index).text;
   std::string text;
   SendMessage(FListBox->FHandle, LB_GETTEXT, static_cast<WPARAM>(Index),
               reinterpret_cast<LPARAM>(&text));
@@ -36,30 +34,27 @@ std::string TListBoxStrings::Get(int Index) const {
 }
 
 TObject* TListBoxStrings::GetObject(int Index) const {
+  if (!Windowed()) return FKept->GetObject(Index);
   CheckIndex(Index);
-  if (!Windowed()) return reinterpret_cast<TObject*>(FKept->Item(Index).data);
   return reinterpret_cast<TObject*>(
       SendMessage(FListBox->FHandle, LB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
 }
 
 int TListBoxStrings::GetCount() const {
-  if (!Windowed()) return FKept->Count();
+  if (!Windowed()) return FKept->GetCount();
   return static_cast<int>(SendMessage(FListBox->FHandle, LB_GETCOUNT, 0, 0));
 }
 
 void TListBoxStrings::Put(int Index, const std::string& S) {
-  CheckIndex(Index);
   if (!Windowed()) {
-    if (!FListBox->FSorted) {
-      FKept->SetText(Index, S);
-      return;
-    }
+    if (!FListBox->FSorted) return FKept->Put(Index, S);
     // A sorted list places the changed entry anew.
-    const std::uintptr_t object = FKept->Item(Index).data;
-    FKept->Erase(Index);
-    FKept->Insert(FKept->LowerPosition(S), S, object);
+    TObject* object = FKept->GetObject(Index);
+    FKept->Delete(Index);
+    FKept->AddObject(S, object);
     return;
   }
+  CheckIndex(Index);
   // Replacing a row keeps its place, its object and its selection.
   const HWND h = FListBox->FHandle;
   const int itemIndex = FListBox->GetItemIndex();
@@ -76,11 +71,8 @@ void TListBoxStrings::Put(int Index, const std::string& S) {
 }
 
 void TListBoxStrings::PutObject(int Index, TObject* AObject) {
+  if (!Windowed()) return FKept->PutObject(Index, AObject);
   CheckIndex(Index);
-  if (!Windowed()) {
-    FKept->SetData(Index, reinterpret_cast<std::uintptr_t>(AObject));
-    return;
-  }
   SendMessage(FListBox->FHandle, LB_SETITEMDATA, static_cast<WPARAM>(Index),
               reinterpret_cast<LPARAM>(AObject));
 }
@@ -88,9 +80,7 @@ void TListBoxStrings::PutObject(int Index, TObject* AObject) {
 int TListBoxStrings::Add(const std::string& S) { return AddObject(S, nullptr); }
 
 int TListBoxStrings::AddObject(const std::string& S, TObject* AObject) {
-  if (!Windowed())
-    return FKept->Insert(FKeptSorted ? FKept->LowerPosition(S) : -1, S,
-                         reinterpret_cast<std::uintptr_t>(AObject));
+  if (!Windowed()) return FKept->AddObject(S, AObject);
   const auto at = static_cast<int>(
       SendMessage(FListBox->FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str())));
   if (at < 0) throw EOutOfResources("Unable to insert a line");
@@ -106,8 +96,10 @@ void TListBoxStrings::InsertObject(int Index, const std::string& S, TObject* AOb
   if (Index < 0 || Index > GetCount()) Error(Index);
   if (!Windowed()) {
     // The kept list of a sorted list box is sorted and places entries itself.
-    FKept->Insert(FKeptSorted ? FKept->LowerPosition(S) : Index, S,
-                  reinterpret_cast<std::uintptr_t>(AObject));
+    if (FKept->GetSorted())
+      FKept->AddObject(S, AObject);
+    else
+      FKept->InsertObject(Index, S, AObject);
     return;
   }
   const auto at =
@@ -120,11 +112,8 @@ void TListBoxStrings::InsertObject(int Index, const std::string& S, TObject* AOb
 }
 
 void TListBoxStrings::Delete(int Index) {
+  if (!Windowed()) return FKept->Delete(Index);
   CheckIndex(Index);
-  if (!Windowed()) {
-    FKept->Erase(Index);
-    return;
-  }
   SendMessage(FListBox->FHandle, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
 }
 
@@ -137,7 +126,7 @@ void TListBoxStrings::Move(int CurIndex, int NewIndex) {
   if (CurIndex == NewIndex) return;
   CheckIndex(CurIndex);
   CheckIndex(NewIndex);
-  if (!Windowed() && FKeptSorted) return;  // a sorted list has one order only
+  if (!Windowed() && FKept->GetSorted()) return;  // a sorted list has one order only
   BeginUpdate();
   const std::string s = Get(CurIndex);
   TObject* object = GetObject(CurIndex);
@@ -150,7 +139,7 @@ void TListBoxStrings::Exchange(int Index1, int Index2) {
   if (Index1 == Index2) return;
   CheckIndex(Index1);
   CheckIndex(Index2);
-  if (!Windowed() && FKeptSorted) return;
+  if (!Windowed() && FKept->GetSorted()) return;
   BeginUpdate();
   const std::string s1 = Get(Index1);
   TObject* o1 = GetObject(Index1);
@@ -162,22 +151,11 @@ void TListBoxStrings::Exchange(int Index1, int Index2) {
 }
 
 int TListBoxStrings::IndexOf(const std::string& S) const {
-  // The exact search ignores letter case, as IndexOf does.
-  return FindFrom(S, -1, true);
-}
-
-int TListBoxStrings::FindFrom(const std::string& S, int After, bool Exact) const {
-  if (!Windowed()) return FKept->Find(S, After, Exact);
-  const auto found = SendMessage(FListBox->FHandle, Exact ? LB_FINDSTRINGEXACT : LB_FINDSTRING,
-                                 static_cast<WPARAM>(After), reinterpret_cast<LPARAM>(S.c_str()));
-  return found < 0 ? -1 : static_cast<int>(found);
-}
-
-int TListBoxStrings::FindLastBefore(const std::string& S, int Before) const {
-  if (!Windowed()) return FKept->FindLast(S, Before);
-  const auto found = SendMessage(FListBox->FHandle, LB_FINDSTRINGEXACTBEFORE,
-                                 static_cast<WPARAM>(Before), reinterpret_cast<LPARAM>(S.c_str()));
-  return found < 0 ? -1 : static_cast<int>(found);
+  if (!Windowed()) return FKept->IndexOf(S);
+  // The window's exact search ignores letter case, as IndexOf does; -1 starts at row 0.
+  return static_cast<int>(SendMessage(FListBox->FHandle, LB_FINDSTRINGEXACT,
+                                      static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(S.c_str())));
 }
 
 void TListBoxStrings::SetUpdateState(bool Updating) {
@@ -186,42 +164,27 @@ void TListBoxStrings::SetUpdateState(bool Updating) {
   if (!Updating) FListBox->Refresh();
 }
 
-void TListBoxStrings::SortKept() {
-  if (FKeptSorted == FListBox->FSorted) return;
-  FKeptSorted = FListBox->FSorted;
-  if (!FKeptSorted) return;
-  // Equal texts keep their order.
-  std::vector<win::ListItem> rows;
-  rows.reserve(static_cast<std::size_t>(FKept->Count()));
-  for (int i = 0; i < FKept->Count(); ++i) rows.push_back(FKept->Item(i));
-  std::stable_sort(rows.begin(), rows.end(), [](const win::ListItem& a, const win::ListItem& b) {
-    return a.Key() < b.Key();
-  });
-  FKept->Clear();
-  for (win::ListItem& row : rows) FKept->Insert(-1, std::move(row.text), row.data);
-}
+void TListBoxStrings::SortKept() { FKept->SetSorted(FListBox->FSorted); }
 
 void TListBoxStrings::LoadIntoWindow() {
   const HWND h = FListBox->FHandle;
-  for (int i = 0; i < FKept->Count(); ++i) {
-    const win::ListItem& row = FKept->Item(i);
-    const auto at = static_cast<int>(
-        SendMessage(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.text.c_str())));
-    if (at >= 0 && row.data)
-      SendMessage(h, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(row.data));
+  for (int i = 0; i < FKept->GetCount(); ++i) {
+    const std::string s = FKept->Get(i);
+    const auto at =
+        static_cast<int>(SendMessage(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str())));
+    if (at >= 0 && FKept->GetObject(i))
+      SendMessage(h, LB_SETITEMDATA, static_cast<WPARAM>(at),
+                  reinterpret_cast<LPARAM>(FKept->GetObject(i)));
   }
   FKept->Clear();
 }
 
 void TListBoxStrings::SaveFromWindow() {
   FKept->Clear();
+  FKept->SetSorted(false);
   const int n = GetCount();
-  FKept->Reserve(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i)
-    FKept->Insert(-1, Get(i), reinterpret_cast<std::uintptr_t>(GetObject(i)));
-  // The window's order was the sorted one already; stable sorting keeps it.
-  FKeptSorted = false;
-  SortKept();
+  for (int i = 0; i < n; ++i) FKept->AddObject(Get(i), GetObject(i));
+  FKept->SetSorted(FListBox->FSorted);
 }
 
 }  // namespace vcl

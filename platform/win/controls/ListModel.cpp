@@ -131,14 +131,6 @@ int ListModel::SortedPosition(std::string_view text) const {
   return static_cast<int>(it - items_.begin());
 }
 
-int ListModel::LowerPosition(std::string_view text) const {
-  const std::string key = FoldForMatching(text);
-  auto it =
-      std::lower_bound(items_.begin(), items_.end(), key,
-                       [](const ListItem& item, const std::string& k) { return item.Key() < k; });
-  return static_cast<int>(it - items_.begin());
-}
-
 void ListModel::ShiftOnInsert(int index) {
   auto shift = [index](int& i) {
     if (i >= index) ++i;

@@ -67,8 +67,6 @@ class ListModel {
   int Insert(int index, std::string text, std::uintptr_t data = 0);
   // Where a text goes in a sorted list (ignoring case, after equal texts).
   int SortedPosition(std::string_view text) const;
-  // The first row whose text sorts (ignoring case) not before `text`.
-  int LowerPosition(std::string_view text) const;
   bool Erase(int index);
   void Clear();
   bool SetText(int index, std::string text);
