@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
         {"typed character, exact match (\"item 99999\" + 9)", "item 99999", '9'},
         {"typed character, prefix of items (\"ite\" + m)", "ite", 'm'},
         {"typed character, matching nothing (\"zz\" + z)", "zz", 'z'},
+        {"typed character, non-ASCII text (\"\xC3\xA9t\xC3\xA9\" + x)", "\xC3\xA9t\xC3\xA9", 'x'},
     };
     for (const Typed& t : typed) {
       const double ms = Millis([&] {
@@ -206,6 +207,8 @@ int main(int argc, char** argv) {
         b.combo->SetSelStart(static_cast<int>(t.before.size()));
         b.Press(t.key);
       });
+      if (b.combo->GetText() != t.before + t.key)
+        std::printf("(typed text is \"%s\")\n", b.combo->GetText().c_str());
       Row(t.what, ms, floor, 0.1);
     }
     // One edit of the list as the bar's commands and a drag make it, then the next

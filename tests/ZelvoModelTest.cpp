@@ -394,27 +394,22 @@ std::vector<int> PlainMulti(const std::vector<std::string>& rows, const std::str
 // plain walk gives on the rows as they are then. Thousands of rows, so that the rows span
 // several of the index's blocks.
 TEST_F(ZelvoTest, MatchingRulesAnswerLikePlainWalksAfterRandomEdits) {
-  const std::vector<std::string> pool = {"",
-                                         "a",
-                                         "A",
-                                         "ab",
-                                         "AB",
-                                         "abc",
-                                         "b",
-                                         "item 1",
-                                         "Item 1",
-                                         "item 10",
-                                         "ITEM 100",
-                                         "Caf\xC3\xA9",
-                                         "CAFE\xCC\x81",
-                                         "cafe",
-                                         "\xC4\xB1l\xC4\xB1k",
-                                         "I",
-                                         "i",
-                                         "New York",
-                                         "stra\xC3\x9F"
-                                         "e",
-                                         "STRASSE"};
+  const std::vector<std::string> pool = {
+      "", "a", "A", "ab", "AB", "abc", "b", "item 1", "Item 1", "item 10", "ITEM 100",
+      "Caf\xC3\xA9", "CAFE\xCC\x81", "cafe", "\xC4\xB1l\xC4\xB1k", "I", "i", "New York",
+      "stra\xC3\x9F"
+      "e",
+      "STRASSE",
+      // non-ASCII beginnings, spelled composed and not
+      "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89 2", "e\xCC\x81t\xC3\xA9 2", "Caf\xC3\xA9 au lait",
+      "\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC 1",
+      // an upper-case letter and a mark that compose
+      // only once folded
+      "W\xCC\x8A", "w\xCC\x8A",
+      // the iota subscript, precomposed and not
+      "\xE1\xBE\xB3", "\xCE\xB1\xCD\x85\xCC\x81", "\xE1\xBE\xB4x",
+      // a malformed end: the beginning of "é"
+      "caf\xC3"};
   std::mt19937 rng(29);
   auto pick = [&](int n) {
     return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n));

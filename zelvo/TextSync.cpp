@@ -121,12 +121,7 @@ void TCustomZelvo::SyncListFromText() {
         FListBox->SetSelected(r, false);
     for (int r : chosen) FListBox->SetSelected(r, true);
     if (!text.empty() && chosen.empty()) {
-      int first = -1;
-      if (FListBox->HandleAllocated() && IsAscii(text))
-        first = FirstItemBeginningWith(text);
-      else
-        for (int r = 0; first < 0 && r < n; ++r)
-          if (BeginsWith(items->Get(r), text)) first = r;
+      const int first = FirstItemBeginningWith(text);
       if (first >= 0) FListBox->SetSelected(first, true);
     }
     SelectionChanged();
@@ -140,18 +135,9 @@ void TCustomZelvo::SyncListFromText() {
   if (index < 0) index = -1;
   // An item that the text starts with (the text "Apple juice" finds "Apple") ...
   // An empty text neither starts with an item nor is the start of one.
-  const bool prefixes = !text.empty();
-  // The list's window answers searches from its index; an ASCII text is asked for by
-  // its beginnings (see FirstItemTextBeginsWith), anything else walks the rows.
-  const bool indexed = prefixes && FListBox->HandleAllocated() && IsAscii(text);
-  if (indexed && index < 0) index = FirstItemTextBeginsWith(text);
-  for (int r = 0; !indexed && prefixes && index < 0 && r < n; ++r)
-    if (BeginsWith(text, items->Get(r))) index = r;
+  if (index < 0) index = FirstItemTextBeginsWith(text);
   // ... and, where the user types freely, an item that starts with the text.
-  if (indexed && index < 0 && FStyle == csDropDown) index = FirstItemBeginningWith(text);
-  if (!indexed && prefixes && index < 0 && FStyle == csDropDown)
-    for (int r = 0; index < 0 && r < n; ++r)
-      if (BeginsWith(items->Get(r), text)) index = r;
+  if (index < 0 && FStyle == csDropDown) index = FirstItemBeginningWith(text);
   FListBox->SetItemIndex(index);
   SelectionChanged();
 }
@@ -171,29 +157,61 @@ int FindInWindow(win::HWND list, win::UINT message, const std::string& text, Acc
   }
 }
 
-// The first row whose item the (ASCII) text begins with. Such an item equals one of the
-// text's beginnings, so each beginning is looked up exactly, ignoring case, and the rows
-// found are checked with case.
+// The first row whose item the text begins with, or -1. Such an item's composed form
+// is a beginning of the text's composed form, and an item folds like its composed form,
+// so each beginning of the composed text is looked up exactly, ignoring case, and the
+// rows found are checked with case. Every byte is tried as an end, so that an item
+// ending in a malformed byte, a beginning of a character, is found too.
 int TCustomZelvo::FirstItemTextBeginsWith(const std::string& Text) {
   TStrings* items = FListBox->GetItems();
+  auto begins = [&](int r) { return BeginsWith(Text, items->Get(r)); };
+  if (Text.empty()) return -1;
+  // Without the list's window, or with a character whose folding depends on its
+  // spelling, the rows are walked.
+  if (!FListBox->HandleAllocated() || win::HasIotaSubscript(Text)) {
+    const int n = items->GetCount();
+    for (int r = 0; r < n; ++r)
+      if (begins(r)) return r;
+    return -1;
+  }
+  const std::string whole = win::NormalizeNfc(Text);
   int best = -1;
-  for (std::size_t k = 1; k <= Text.size(); ++k) {
-    const std::string start = Text.substr(0, k);
-    const int row = FindInWindow(FListBox->GetHandle(), win::LB_FINDSTRINGEXACT, start,
-                                 [&](int r) { return BeginsWith(Text, items->Get(r)); });
+  for (std::size_t k = 1; k <= whole.size(); ++k) {
+    // Rows past the best found so far cannot win; the search stops at the first.
+    const int row = FindInWindow(FListBox->GetHandle(), win::LB_FINDSTRINGEXACT, whole.substr(0, k),
+                                 [&](int r) { return (best >= 0 && r >= best) || begins(r); });
     if (row >= 0 && (best < 0 || row < best)) best = row;
   }
   return best;
 }
 
-// The first row whose item begins with the (ASCII) text. Its case-folded key begins with
-// the folded text up to the last character (the last may compose with what follows it),
-// so the rows with that beginning are asked for and checked with case.
+// The first row whose item begins with the text, or -1. Its composed form begins with
+// the text's, so up to an ASCII character of that (which composes with nothing before
+// it) its folded key begins with the folded text; so does the whole text when it ends
+// in an ASCII character that folds to itself (an upper-case letter may compose with
+// what follows once folded: "W" and a ring above stay apart, "w" and it do not). The
+// rows with that beginning are asked for and checked with case. A text that leaves no
+// such beginning has nothing to narrow the search by, and the rows are walked.
 int TCustomZelvo::FirstItemBeginningWith(const std::string& Text) {
   TStrings* items = FListBox->GetItems();
-  const std::string start = Text.substr(0, Text.size() - 1);
-  return FindInWindow(FListBox->GetHandle(), win::LB_FINDSTRING, start,
-                      [&](int r) { return BeginsWith(items->Get(r), Text); });
+  auto begun = [&](int r) { return BeginsWith(items->Get(r), Text); };
+  if (Text.empty()) return -1;
+  std::string start;
+  if (FListBox->HandleAllocated() && !win::HasIotaSubscript(Text)) {
+    const std::string whole = win::NormalizeNfc(Text);
+    const auto last = static_cast<unsigned char>(whole.back());
+    if (last < 0x80 && !(last >= 'A' && last <= 'Z'))
+      start = whole;  // ends in a character that folds to itself: nothing changes it
+    for (std::size_t k = whole.size() - 1; k > 0 && start.empty(); --k)
+      if (static_cast<unsigned char>(whole[k]) < 0x80) start = whole.substr(0, k);
+  }
+  if (start.empty()) {
+    const int n = items->GetCount();
+    for (int r = 0; r < n; ++r)
+      if (begun(r)) return r;
+    return -1;
+  }
+  return FindInWindow(FListBox->GetHandle(), win::LB_FINDSTRING, start, begun);
 }
 
 // While the popup is open the bar's enabled states follow every change of selection,

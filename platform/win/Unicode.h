@@ -39,5 +39,9 @@ std::string CaseFold(std::string_view s);
 // case. Malformed bytes are kept as they are (only the well-formed stretches around
 // them are folded), so two different malformed texts never fold alike.
 std::string FoldForMatching(std::string_view s);
+// True when a character of `s` holds the combining iota subscript (U+0345, alone or in a
+// precomposed Greek letter): the one character whose folding depends on how the text is
+// spelled, so two spellings with the same composed form may fold apart.
+bool HasIotaSubscript(std::string_view s);
 
 }  // namespace win

@@ -181,4 +181,24 @@ std::string FoldForMatching(std::string_view s) {
       s, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
 }
 
+bool HasIotaSubscript(std::string_view s) {
+  if (IsAscii(s)) return false;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = Utf8SequenceLength(s, i);
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    const auto cp = static_cast<utf8proc_int32_t>(DecodeUtf8At(s, i));
+    i += n;
+    if (cp < 0x0345) continue;
+    utf8proc_int32_t buf[8];
+    int boundclass = 0;
+    const utf8proc_ssize_t k = utf8proc_decompose_char(cp, buf, 8, UTF8PROC_DECOMPOSE, &boundclass);
+    for (utf8proc_ssize_t j = 0; j > -1 && j < k && j < 8; ++j)
+      if (buf[j] == 0x0345) return true;
+  }
+  return false;
+}
+
 }  // namespace win
