@@ -44,26 +44,8 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # The first free display of :80 ... :89 whose lock names our server.
-display=""
-for n in {80..89}; do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  deadline=$((SECONDS + 15))
-  while kill -0 "$xvfb_pid" 2>/dev/null && ((SECONDS < deadline)); do
-    lock_pid=""
-    if read -r lock_pid 2>/dev/null <"/tmp/.X$n-lock" && [[ $lock_pid == "$xvfb_pid" ]] &&
-      DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then
-      display=":$n"
-      break
-    fi
-    sleep 0.1
-  done
-  [[ -n $display ]] && break
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
+source "$here/xvfb.sh"
+start_xvfb 80 89
 [[ -n $display ]] || { echo "a11y: no X server could be started on :80 ... :89" >&2; exit 1; }
 
 # A private session bus for the program and the reader; no desktop's settings apply.

@@ -63,33 +63,8 @@ demo_alive() {
 
 # --- the X server: the first free display of :90 ... :99
 
-# The server that answers on :N is ours: the lock file names our Xvfb. Another run may
-# start a server on the same number at the same moment; the loser exits, and without
-# this check its script would talk to the winner's server.
-ours() {
-  local lock_pid=""
-  kill -0 "$xvfb_pid" 2>/dev/null && read -r lock_pid 2>/dev/null <"/tmp/.X$1-lock" &&
-    [[ $lock_pid == "$xvfb_pid" ]]
-}
-
-display=""
-for n in {90..99}; do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  deadline=$((SECONDS + 15))
-  while kill -0 "$xvfb_pid" 2>/dev/null && ((SECONDS < deadline)); do
-    if ours "$n" && DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then
-      display=":$n"
-      break
-    fi
-    sleep 0.1
-  done
-  [[ -n $display ]] && break
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb 90 99
 [[ -n $display ]] || fail "no X server could be started on :90 ... :99"
 export DISPLAY=$display
 

@@ -1,0 +1,34 @@
+# Sourced by the end-to-end scripts: starts a private Xvfb on the first free display of a
+# range. The caller has `work` (a scratch folder) and `xvfb_pid` (killed by its cleanup).
+#
+#   start_xvfb FIRST LAST    sets display=":N" and xvfb_pid, or leaves display empty
+
+# The server that answers on :N is ours: the lock file names our Xvfb. Another run may
+# start a server on the same number at the same moment; the loser exits, and without
+# this check its script would talk to the winner's server.
+xvfb_is_ours() {
+  local lock_pid=""
+  kill -0 "$xvfb_pid" 2>/dev/null && read -r lock_pid 2>/dev/null <"/tmp/.X$1-lock" &&
+    [[ $lock_pid == "$xvfb_pid" ]]
+}
+
+start_xvfb() {
+  local n deadline
+  display=""
+  for ((n = $1; n <= $2; n++)); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    deadline=$((SECONDS + 15))
+    while kill -0 "$xvfb_pid" 2>/dev/null && ((SECONDS < deadline)); do
+      if xvfb_is_ours "$n" && DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then
+        display=":$n"
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+}
