@@ -27,7 +27,6 @@ class TZelvoAccessible : public vcl::TControlAccessible {
   bool HasText() override { return true; }
   std::string GetText() override { return GetValue(); }
   bool IsTextEditable() override;
-  bool SetText(const std::string& Value) override;
 
   TCustomZelvo* GetCombo() const { return FCombo; }
 
@@ -38,7 +37,11 @@ class TZelvoAccessible : public vcl::TControlAccessible {
 // The popup opened (Value true) or closed: the expanded state and the rows that came or
 // went, told to the sink.
 void NotifyDroppedDown(TCustomZelvo* Combo, bool Value);
-// The popup's rows may have changed (deleted, moved, added, edited, scrolled).
+// The popup's rows may have changed (deleted, moved, added, edited, scrolled), or the
+// in-place editor came or went.
 void NotifyRowsChanged(TCustomZelvo* Combo);
+// The popup's list may have scrolled: the rows that left and entered the view are told
+// when it did.
+void NotifyListScrolled(TCustomZelvo* Combo);
 
 }  // namespace zelvo
