@@ -714,6 +714,17 @@ TEST_F(AccessibleEdit, RulesOfTheEditHold) {
   EXPECT_FALSE(acc->SetText("x"));
   EXPECT_EQ(edit->GetText(), "abGrüße Welt");
   EXPECT_TRUE(acc->CopyText(0, 2)) << "a read-only text can still be copied";
+
+  // A password is read, and its changes told, as the marks the edit shows.
+  edit->SetReadOnly(false);
+  edit->SetMaxLength(0);
+  edit->SetPasswordChar(U'•');
+  EXPECT_EQ(acc->GetText(), "••••••••••••");
+  sink.Take();
+  ASSERT_TRUE(acc->InsertText(2, "x"));
+  EXPECT_EQ(edit->GetText(), "abxGrüße Welt");
+  for (const Recorded& e : TextEvents())
+    if (e.event == aeTextInserted) EXPECT_EQ(e.text, "•");
 }
 
 TEST_F(Accessibility, TheControlsTextIsEditedAsTypedAndToldAsWhatChanged) {

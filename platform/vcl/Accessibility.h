@@ -261,6 +261,9 @@ class TControlAccessible : public TAccessible {
  protected:
   // The edit window's handle when the control is an edit that has one, else nullptr.
   win::HWND EditHandle();
+  // The edit's own text, in which the window's byte offsets count (GetText shows a
+  // password as its marks).
+  std::string EditText();
   // Selects [Start, End) (characters) in the edit window.
   bool SelectChars(int Start, int End);
 

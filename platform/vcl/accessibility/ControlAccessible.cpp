@@ -13,6 +13,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ListBox.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 
 namespace vcl {
@@ -193,14 +194,25 @@ bool TControlAccessible::DoAction(int Index) {
 
 bool TControlAccessible::HasText() { return dynamic_cast<TCustomEdit*>(FControl) != nullptr; }
 
-std::string TControlAccessible::GetText() { return HasText() ? FControl->GetText() : ""; }
+std::string TControlAccessible::GetText() {
+  auto* edit = dynamic_cast<TCustomEdit*>(FControl);
+  if (!edit) return "";
+  // A password is told as the characters the edit shows in its place.
+  if (const char32_t mask = edit->GetPasswordChar()) {
+    std::string shown;
+    const std::string mark = win::EncodeUtf8(mask);
+    for (int n = Utf8Length(edit->GetText()); n > 0; --n) shown += mark;
+    return shown;
+  }
+  return edit->GetText();
+}
 
 bool TControlAccessible::IsTextEditable() { return HasState(asEditable); }
 
 bool TControlAccessible::SetText(const std::string& Value) {
   if (!IsTextEditable()) return false;
   // As the user replaces the whole text: the limit and the change events apply.
-  if (EditHandle() && SelectChars(0, Utf8Length(GetText()))) {
+  if (EditHandle() && SelectChars(0, Utf8Length(EditText()))) {
     win::SendMessage(EditHandle(), win::EM_REPLACESEL, win::TRUE,
                      reinterpret_cast<win::LPARAM>(Value.c_str()));
     return true;
@@ -214,10 +226,12 @@ win::HWND TControlAccessible::EditHandle() {
   return edit && edit->HandleAllocated() ? edit->GetHandle() : nullptr;
 }
 
+std::string TControlAccessible::EditText() { return FControl->GetText(); }
+
 bool TControlAccessible::SelectChars(int Start, int End) {
   const win::HWND h = EditHandle();
   if (!h) return false;
-  const std::string text = GetText();
+  const std::string text = EditText();
   const int length = Utf8Length(text);
   if (Start < 0 || End < 0 || Start > length || End > length) return false;
   win::SendMessage(h, win::EM_SETSEL, static_cast<win::WPARAM>(Utf8ByteOffset(text, Start)),
@@ -229,7 +243,7 @@ int TControlAccessible::GetCaretOffset() {
   const win::HWND h = EditHandle();
   if (!h) return -1;
   const auto caret = static_cast<int>(win::SendMessage(h, win::EM_GETCARETINDEX, 0, 0));
-  return Utf8CharOffset(GetText(), caret);
+  return Utf8CharOffset(EditText(), caret);
 }
 
 bool TControlAccessible::SetCaretOffset(int Offset) { return SelectChars(Offset, Offset); }
@@ -246,7 +260,7 @@ bool TControlAccessible::GetTextSelection(int Nth, int& Start, int& End) {
   win::SendMessage(h, win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&start),
                    reinterpret_cast<win::LPARAM>(&end));
   if (start == end) return false;
-  const std::string text = GetText();
+  const std::string text = EditText();
   Start = Utf8CharOffset(text, static_cast<int>(start));
   End = Utf8CharOffset(text, static_cast<int>(end));
   return true;
@@ -269,7 +283,7 @@ bool TControlAccessible::RemoveTextSelection(int Nth) {
 
 TRect TControlAccessible::GetCharacterBounds(int Offset) {
   const win::HWND h = EditHandle();
-  const std::string text = GetText();
+  const std::string text = EditText();
   if (!h || Offset < 0 || Offset >= Utf8Length(text)) return TRect{0, 0, 0, 0};
   const int at = Utf8ByteOffset(text, Offset);
   const auto packed = static_cast<win::DWORD>(
@@ -277,15 +291,17 @@ TRect TControlAccessible::GetCharacterBounds(int Offset) {
   if (packed == 0xFFFFFFFFu) return TRect{0, 0, 0, 0};
   const TPoint origin = static_cast<TWinControl*>(FControl)->ClientToScreen(
       TPoint{static_cast<short>(packed & 0xFFFF), static_cast<short>(packed >> 16)});
-  // The character's own width and the line's height, in the edit's font.
-  const int next = Utf8ByteOffset(text, Offset + 1);
+  // The width of the character shown (a password's mark) and the line's height, in the
+  // edit's font.
+  const std::string shown = GetText();
+  const int from = Utf8ByteOffset(shown, Offset), to = Utf8ByteOffset(shown, Offset + 1);
   win::HDC dc = win::GetDC(h);
   win::HGDIOBJ old = win::SelectObject(
       dc, reinterpret_cast<win::HGDIOBJ>(win::SendMessage(h, win::WM_GETFONT, 0, 0)));
   win::SIZE size{};
-  win::GetTextExtentPoint32(dc, std::string_view(text).substr(static_cast<size_t>(at),
-                                                              static_cast<size_t>(next - at)),
-                            &size);
+  win::GetTextExtentPoint32(
+      dc, std::string_view(shown).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)),
+      &size);
   win::TEXTMETRIC tm{};
   win::GetTextMetrics(dc, &tm);
   win::SelectObject(dc, old);
@@ -301,7 +317,7 @@ int TControlAccessible::GetOffsetAtPoint(TPoint Screen) {
   const TPoint p = static_cast<TWinControl*>(FControl)->ScreenToClient(Screen);
   const auto packed = static_cast<win::DWORD>(win::SendMessage(
       h, win::EM_CHARFROMPOS, 0, static_cast<win::LPARAM>((p.x & 0xFFFF) | ((p.y & 0xFFFF) << 16))));
-  return Utf8CharOffset(GetText(), static_cast<int>(packed & 0xFFFF));
+  return Utf8CharOffset(EditText(), static_cast<int>(packed & 0xFFFF));
 }
 
 bool TControlAccessible::InsertText(int Offset, const std::string& Value) {

@@ -186,6 +186,8 @@ void TCustomEdit::SetPasswordChar(char32_t Value) {
     SendMessage(FHandle, EM_SETPASSWORDCHAR, Value, 0);
     Invalidate();
   }
+  // A reader's text turns into the marks (or back).
+  if (AccessibilityActive() && FindAccessible()) FindAccessible()->AnnounceTextChange();
 }
 
 void TCustomEdit::SetReadOnly(bool Value) {
