@@ -64,6 +64,11 @@ class TZelvoListAccessible : public TListBoxAccessible {
     if (!AccessibilityActive() || FAnnouncingRows) return;
     TZLVInplaceEdit* editor = Editor();
     TAccessible* now = editor ? editor->GetAccessible() : nullptr;
+    // An application's editor freed since is no child to remove any more (its object
+    // went defunct with it).
+    if (FEditorAnnounced && FEditorAnnounced != FCombo->FInplaceEdit->FindAccessible() &&
+        !(FCombo->FActiveEditor && FEditorAnnounced == FCombo->FActiveEditor->FindAccessible()))
+      FEditorAnnounced = nullptr;
     if (FEditorAnnounced && FEditorAnnounced != now) {
       TAccessibleEventInfo info{aeChildRemoved, this};
       info.Index = static_cast<int>(FAnnounced.size());
