@@ -747,11 +747,17 @@ TEST_F(Accessibility, TheControlsTextIsEditedAsTypedAndToldAsWhatChanged) {
   }));
   EXPECT_FALSE(Has(events, aeTextDeleted, acc));
   EXPECT_TRUE(Has(events, aeValueChanged, acc));
-  // Opened, the list shows the items the typed text names.
+  // Opened, the list shows the items the typed text names; with the popup open it
+  // follows at once, as it follows keys typed there.
   combo->DropDown();
   session.RunUntilIdle();
   for (int row : {1, 2, 4}) EXPECT_TRUE(combo->FListBox->GetSelected(row)) << row;
   EXPECT_EQ(combo->FListBox->GetSelCount(), 3);
+  ASSERT_TRUE(acc->DeleteText(0, 2));
+  session.RunUntilIdle();
+  EXPECT_EQ(combo->GetText(), "3,5");
+  EXPECT_FALSE(combo->FListBox->GetSelected(1));
+  EXPECT_EQ(combo->FListBox->GetSelCount(), 2);
 }
 
 }  // namespace

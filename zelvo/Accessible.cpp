@@ -175,6 +175,37 @@ bool TZelvoAccessible::DoAction(int Index) {
 
 bool TZelvoAccessible::IsTextEditable() { return FCombo->GetStyle() == csDropDown; }
 
+template <typename Edit>
+bool TZelvoAccessible::Typed(Edit edit) {
+  const std::string before = FCombo->GetText();
+  if (!edit()) return false;
+  if (FCombo->GetDroppedDown() && FCombo->GetText() != before) {
+    FCombo->FKeyMovedRow = false;  // the typed text chose the rows now
+    FCombo->SyncListFromText();
+  }
+  return true;
+}
+
+bool TZelvoAccessible::SetText(const std::string& Value) {
+  return Typed([&] { return TControlAccessible::SetText(Value); });
+}
+
+bool TZelvoAccessible::InsertText(int Offset, const std::string& Value) {
+  return Typed([&] { return TControlAccessible::InsertText(Offset, Value); });
+}
+
+bool TZelvoAccessible::DeleteText(int Start, int End) {
+  return Typed([&] { return TControlAccessible::DeleteText(Start, End); });
+}
+
+bool TZelvoAccessible::CutText(int Start, int End) {
+  return Typed([&] { return TControlAccessible::CutText(Start, End); });
+}
+
+bool TZelvoAccessible::PasteText(int Offset) {
+  return Typed([&] { return TControlAccessible::PasteText(Offset); });
+}
+
 
 void NotifyDroppedDown(TCustomZelvo* Combo, bool Value) {
   if (!AccessibilityActive() || Combo->IsDestroying()) return;

@@ -27,10 +27,20 @@ class TZelvoAccessible : public vcl::TControlAccessible {
   bool HasText() override { return true; }
   std::string GetText() override { return GetValue(); }
   bool IsTextEditable() override;
+  // Edited as typed: with the popup open the list follows the new text, as it follows
+  // the keys typed there.
+  bool SetText(const std::string& Value) override;
+  bool InsertText(int Offset, const std::string& Value) override;
+  bool DeleteText(int Start, int End) override;
+  bool CutText(int Start, int End) override;
+  bool PasteText(int Offset) override;
 
   TCustomZelvo* GetCombo() const { return FCombo; }
 
  private:
+  template <typename Edit>
+  bool Typed(Edit edit);
+
   TCustomZelvo* FCombo;
 };
 
