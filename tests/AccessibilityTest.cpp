@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "demo/Unit1.h"
@@ -30,6 +33,9 @@ struct Recorded {
   TAccessibleState state = asEnabled;
   bool value = false;
   int index = -1;
+  TAccessible* child = nullptr;
+  int length = 0;
+  std::string text = {};
 };
 
 // Installed for the whole test, removed after the session (and with it every control)
@@ -50,6 +56,9 @@ class RecordingSink : public TAccessibleSink {
     r.state = Info.State;
     r.value = Info.Value;
     r.index = Info.Index;
+    r.child = Info.Child;
+    r.length = Info.Length;
+    r.text = Info.Text;
     events.push_back(r);
   }
   std::vector<Recorded> Take() { return std::exchange(events, {}); }
@@ -312,16 +321,19 @@ TEST_F(Accessibility, BarButtonsRunTheirCommandsWithTheVeto) {
   EXPECT_EQ(combo->GetItems()->GetCount(), 20) << "the handler vetoed the delete";
   allow = true;
   TAccessible* first = list->GetChild(0);
+  TAccessible* second = list->GetChild(1);
   sink.Take();
   ASSERT_TRUE(del->DoAction(0));
   session.RunUntilIdle();
   EXPECT_EQ(combo->GetItems()->GetCount(), 19);
   EXPECT_EQ(combo->GetItems()->Get(0), "item2");
-  // The rows on view now show the next items: a reader hears the first row renamed.
-  EXPECT_EQ(first->GetName(), "item2");
+  // The deleted item's row went (defunct); the next item's row moved up with it.
+  EXPECT_TRUE(sink.destroyed.count(first));
+  EXPECT_EQ(list->GetChild(0), second);
+  EXPECT_EQ(second->GetName(), "item2");
   const auto events = sink.Take();
   EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const Recorded& e) {
-    return e.event == aeNameChanged && e.source == first && e.name == "item2";
+    return e.event == aeChildRemoved && e.source == list && e.child == first && e.index == 0;
   }));
 }
 
@@ -343,6 +355,409 @@ TEST_F(Accessibility, DestroyedControlsAreForgottenAndNothingWithoutASink) {
   form->Zelvo3 = nullptr;
   EXPECT_TRUE(sink.destroyed.count(combo));
   EXPECT_EQ(ChildNamed(Frame(), "Zelvo3"), nullptr);
+}
+
+// --- rows that belong to items
+
+std::vector<TAccessible*> Children(TAccessible* parent) {
+  std::vector<TAccessible*> out;
+  for (int i = 0; i < parent->GetChildCount(); ++i) out.push_back(parent->GetChild(i));
+  return out;
+}
+
+// The children a reader holds after hearing the events, one at a time, as its cache
+// applies them: every removal names the child that is at that index then.
+std::vector<TAccessible*> Replay(std::vector<TAccessible*> children, TAccessible* parent,
+                                 const std::vector<Recorded>& events) {
+  for (const Recorded& e : events) {
+    if (e.source != parent) continue;
+    if (e.event == aeChildRemoved) {
+      if (e.index < 0 || e.index >= static_cast<int>(children.size()) ||
+          children[static_cast<size_t>(e.index)] != e.child) {
+        ADD_FAILURE() << "removal at " << e.index << " names another child";
+        return {};
+      }
+      children.erase(children.begin() + e.index);
+    } else if (e.event == aeChildAdded) {
+      if (e.index < 0 || e.index > static_cast<int>(children.size())) {
+        ADD_FAILURE() << "addition at " << e.index << " beyond the children";
+        return {};
+      }
+      children.insert(children.begin() + e.index, e.child);
+    }
+  }
+  return children;
+}
+
+TEST_F(Accessibility, RowsBelongToItemsThroughEveryEditOfTheList) {
+  TCustomZelvo* combo = form->Zelvo4;  // pinned, all buttons, 7 rows on view
+  auto click = [combo](TZLVButton b) { return [combo, b] { combo->FItemButtons[b]->Click(); }; };
+  auto rowCenter = [combo](int row) {
+    const TRect r = combo->FListBox->ItemRect(row);
+    return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  auto drag = [combo, rowCenter](int from, int to) {
+    return [combo, rowCenter, from, to] {
+      const TPoint a = rowCenter(from), b = rowCenter(to);
+      combo->ListMouseDown(combo->FListBox, mbLeft, {}, a.x, a.y);
+      combo->ListMouseMove(combo->FListBox, {ssLeft}, b.x, b.y);
+      combo->ListMouseUp(combo->FListBox, mbLeft, {}, b.x, b.y);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+    std::vector<std::string> gone;   // items whose rows went
+    std::vector<std::string> added;  // items whose rows came
+    int moved;                       // rows kept but told as removed and added again
+  } cases[] = {
+      {"delete", click(zlvbDelete), {"item3"}, {"item8"}, 0},
+      {"up", click(zlvbUp), {}, {}, 1},
+      {"down", click(zlvbDown), {}, {}, 1},
+      {"drag", drag(5, 1), {}, {}, 1},
+      {"scroll",
+       [combo] { win::SendMessage(combo->FListBox->GetHandle(), win::WM_VSCROLL, win::SB_LINEDOWN, 0); },
+       {"item1"},
+       {"item8"},
+       0},
+      {"wheel",
+       [combo] {
+         win::SendMessage(combo->FListBox->GetHandle(), win::WM_MOUSEWHEEL,
+                          static_cast<win::WPARAM>(-120) << 16, 0);
+       },
+       {"item1", "item2", "item3"},
+       {"item8", "item9", "item10"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (combo->GetDroppedDown()) combo->CloseUp();
+    combo->GetItems()->Clear();
+    for (int i = 1; i <= 20; ++i) combo->GetItems()->Add("item" + std::to_string(i));
+    combo->SetItemIndex(2);
+    combo->DropDown();
+    session.RunUntilIdle();
+    TAccessible* list = ListOf(combo);
+    const std::vector<TAccessible*> before = Children(list);
+    ASSERT_EQ(before.size(), 7u);
+    std::map<std::string, TAccessible*> byName;
+    std::map<TAccessible*, std::string> nameOf;  // a gone row may not be asked any more
+    for (TAccessible* row : before) {
+      byName[row->GetName()] = row;
+      nameOf[row] = row->GetName();
+    }
+    sink.Take();
+
+    c.edit();
+    session.RunUntilIdle();
+    const auto events = sink.Take();
+    const std::vector<TAccessible*> after = Children(list);
+    // A reader that applied the events holds the children the list has now.
+    EXPECT_EQ(Replay(before, list, events), after);
+    std::set<std::string> gone, added;
+    for (TAccessible* row : before)
+      if (std::find(after.begin(), after.end(), row) == after.end()) {
+        gone.insert(nameOf[row]);
+        EXPECT_TRUE(sink.destroyed.count(row)) << "a row off the view stays no live object";
+      }
+    for (TAccessible* row : after) {
+      auto known = byName.find(row->GetName());
+      if (known == byName.end())
+        added.insert(row->GetName());
+      else
+        EXPECT_EQ(known->second, row) << row->GetName() << " kept its object";
+    }
+    EXPECT_EQ(gone, std::set<std::string>(c.gone.begin(), c.gone.end()));
+    EXPECT_EQ(added, std::set<std::string>(c.added.begin(), c.added.end()));
+    int moved = 0;
+    for (const Recorded& e : events)
+      if (e.event == aeChildRemoved && std::find(after.begin(), after.end(), e.child) != after.end())
+        ++moved;
+    EXPECT_EQ(moved, c.moved);
+    // Nothing is renamed: every row still shows the item it belonged to.
+    for (const Recorded& e : events) EXPECT_NE(e.event, aeNameChanged) << e.name;
+  }
+}
+
+TEST_F(Accessibility, NewItemAndTheEditorComeAndGoAsChildren) {
+  TCustomZelvo* combo = form->Zelvo4;
+  combo->SetItemIndex(2);
+  combo->DropDown();
+  session.RunUntilIdle();
+  TAccessible* list = ListOf(combo);
+  std::vector<TAccessible*> children = Children(list);
+  TAccessible* third = children[2];
+  sink.Take();
+
+  // Edit: the editor comes after the rows; committing renames the item's row.
+  combo->FItemButtons[zlvbEdit]->Click();
+  session.RunUntilIdle();
+  ASSERT_TRUE(combo->FEditing);
+  auto events = sink.Take();
+  children = Replay(children, list, events);
+  EXPECT_EQ(children, Children(list));
+  TAccessible* editor = combo->FInplaceEdit->GetAccessible();
+  EXPECT_EQ(children.back(), editor);
+  combo->FInplaceEdit->SetText("renamed");
+  combo->FInplaceEdit->Finish(kFinishCommit);
+  session.RunUntilIdle();
+  EXPECT_FALSE(combo->FEditing);
+  events = sink.Take();
+  children = Replay(children, list, events);
+  EXPECT_EQ(children, Children(list));
+  EXPECT_EQ(list->GetChild(2), third);
+  EXPECT_EQ(third->GetName(), "renamed");
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const Recorded& e) {
+    return e.event == aeNameChanged && e.source == third && e.name == "renamed";
+  }));
+  EXPECT_FALSE(sink.destroyed.count(editor)) << "the editor stays; only its row object went";
+
+  // New: the new item is added at the end, scrolled into view and edited.
+  combo->FItemButtons[zlvbNew]->Click();
+  session.RunUntilIdle();
+  events = sink.Take();
+  children = Replay(children, list, events);
+  EXPECT_EQ(children, Children(list));
+  ASSERT_TRUE(combo->FEditing);
+  EXPECT_EQ(children.back(), editor);
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const Recorded& e) {
+    return e.event == aeChildAdded && e.child && e.child->GetName() == "NewItem";
+  }));
+  EXPECT_TRUE(sink.destroyed.count(third)) << "scrolled out of view";
+}
+
+// --- text
+
+// The characters [start, end) of a UTF-8 text.
+std::string Piece(const std::string& text, int start, int end) {
+  const int from = Utf8ByteOffset(text, start);
+  return text.substr(static_cast<size_t>(from), static_cast<size_t>(Utf8ByteOffset(text, end) - from));
+}
+
+TEST(AccessibleText, PiecesAtBeforeAndAfterAnOffsetCountCharacters) {
+  enum Where { at, before, after };
+  struct Case {
+    const char* text;
+    int offset;
+    TTextBoundary boundary;
+    Where where;
+    int start, end;
+    const char* piece;
+  } cases[] = {
+      // "añb çd": ñ and ç are two bytes each, one character.
+      {"añb çd", 1, tbChar, at, 1, 2, "ñ"},
+      {"añb çd", 1, tbChar, before, 0, 1, "a"},
+      {"añb çd", 1, tbChar, after, 2, 3, "b"},
+      {"añb çd", 6, tbChar, at, 6, 6, ""},
+      {"añb çd", 6, tbChar, before, 5, 6, "d"},
+      {"añb çd", 99, tbChar, at, 6, 6, ""},
+      {"añb çd", -3, tbChar, at, 0, 1, "a"},
+      // Words from one start to the next, or from one end to the next.
+      {"añb çd", 1, tbWordStart, at, 0, 4, "añb "},
+      {"añb çd", 4, tbWordStart, at, 4, 6, "çd"},
+      {"añb çd", 6, tbWordStart, at, 4, 6, "çd"},
+      {"añb çd", 5, tbWordStart, before, 0, 4, "añb "},
+      {"añb çd", 1, tbWordStart, after, 4, 6, "çd"},
+      {"añb çd", 1, tbWordEnd, at, 0, 3, "añb"},
+      {"añb çd", 3, tbWordEnd, at, 3, 6, " çd"},
+      {"añb çd", 4, tbWordEnd, before, 0, 3, "añb"},
+      {"  x", 0, tbWordStart, at, 0, 2, "  "},
+      // Sentences.
+      {"Één. Twee!  Drie", 7, tbSentenceStart, at, 5, 12, "Twee!  "},
+      {"Één. Twee!  Drie", 7, tbSentenceStart, after, 12, 16, "Drie"},
+      {"Één. Twee!  Drie", 7, tbSentenceEnd, at, 4, 10, " Twee!"},
+      {"Één. Twee!  Drie", 2, tbSentenceEnd, at, 0, 4, "Één."},
+      // Lines: a start takes the line with its break, an end the break before it.
+      {"ab\ncd\n\nëf", 4, tbLineStart, at, 3, 6, "cd\n"},
+      {"ab\ncd\n\nëf", 6, tbLineStart, at, 6, 7, "\n"},
+      {"ab\ncd\n\nëf", 4, tbLineStart, before, 0, 3, "ab\n"},
+      {"ab\ncd\n\nëf", 2, tbLineEnd, at, 0, 2, "ab"},
+      {"ab\ncd\n\nëf", 4, tbLineEnd, at, 2, 5, "\ncd"},
+      {"ab\ncd\n\nëf", 6, tbLineEnd, at, 5, 6, "\n"},
+      {"ab\ncd\n\nëf", 9, tbLineEnd, before, 5, 6, "\n"},
+      {"ab\ncd\n\nëf", 0, tbLineEnd, after, 2, 5, "\ncd"},
+      {"", 0, tbWordStart, at, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " @" + std::to_string(c.offset) + " boundary " +
+                 std::to_string(c.boundary) + " where " + std::to_string(c.where));
+    int start = -1, end = -1;
+    if (c.where == at) TextRangeAt(c.text, c.offset, c.boundary, start, end);
+    if (c.where == before) TextRangeBefore(c.text, c.offset, c.boundary, start, end);
+    if (c.where == after) TextRangeAfter(c.text, c.offset, c.boundary, start, end);
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(Piece(c.text, start, end), c.piece);
+  }
+}
+
+class AccessibleEdit : public Accessibility {
+ protected:
+  void SetUp() override {
+    Accessibility::SetUp();
+    edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetText("Grüße Welt");
+    edit->OnChange = [this](TObject*) { ++changes; };
+    edit->SetFocus();
+    session.RunUntilIdle();
+    acc = Of(edit);
+    sink.Take();
+  }
+  std::vector<Recorded> TextEvents() {
+    std::vector<Recorded> out;
+    for (const Recorded& e : sink.Take())
+      if (e.source == acc && (e.event == aeTextInserted || e.event == aeTextDeleted ||
+                              e.event == aeCaretMoved || e.event == aeTextSelectionChanged))
+        out.push_back(e);
+    return out;
+  }
+
+  TEdit* edit = nullptr;
+  TAccessible* acc = nullptr;
+  int changes = 0;
+};
+
+TEST_F(AccessibleEdit, CaretAndSelectionInCharacters) {
+  ASSERT_TRUE(acc->SetCaretOffset(3));  // after "Grü": four bytes
+  EXPECT_EQ(acc->GetCaretOffset(), 3);
+  EXPECT_EQ(edit->GetSelStart(), 4);
+  EXPECT_EQ(acc->GetTextSelectionCount(), 0);
+
+  ASSERT_TRUE(acc->SetTextSelection(0, 2, 5));
+  int start = -1, end = -1;
+  ASSERT_TRUE(acc->GetTextSelection(0, start, end));
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 5);
+  EXPECT_EQ(edit->GetSelText(), "üße");
+  EXPECT_EQ(acc->GetCaretOffset(), 5);
+  // A selection made from right to left has its caret at the start.
+  win::SendMessage(edit->GetHandle(), win::EM_SETSEL, 7, 1);
+  EXPECT_EQ(acc->GetCaretOffset(), 1);
+  ASSERT_TRUE(acc->RemoveTextSelection(0));
+  EXPECT_EQ(acc->GetTextSelectionCount(), 0);
+  EXPECT_EQ(acc->GetCaretOffset(), 1);
+  EXPECT_FALSE(acc->SetCaretOffset(11)) << "past the end of ten characters";
+
+  // Each move was heard once, where it went.
+  std::vector<int> carets;
+  int selections = 0;
+  for (const Recorded& e : TextEvents()) {
+    if (e.event == aeCaretMoved) carets.push_back(e.index);
+    if (e.event == aeTextSelectionChanged) ++selections;
+  }
+  EXPECT_EQ(carets, (std::vector<int>{3, 5, 1}));
+  // The whole text the focus selected given up, then a selection made, turned round and
+  // removed.
+  EXPECT_EQ(selections, 4);
+
+  // Character places: the characters run left to right on one line; a point in one
+  // finds it.
+  const TRect c2 = acc->GetCharacterBounds(2), c3 = acc->GetCharacterBounds(3);
+  EXPECT_GT(c2.right - c2.left, 0);
+  EXPECT_EQ(c2.right, c3.left);
+  EXPECT_EQ(c2.top, c3.top);
+  EXPECT_EQ(acc->GetOffsetAtPoint(TPoint{c3.left + 1, (c3.top + c3.bottom) / 2}), 3);
+  EXPECT_EQ(acc->GetCharacterBounds(10), (TRect{0, 0, 0, 0}));
+}
+
+TEST_F(AccessibleEdit, EditingGoesThroughTheEditAndIsToldAsWhatChanged) {
+  struct Step {
+    const char* name;
+    std::function<bool()> edit;
+    const char* text;  // afterwards
+    std::vector<std::tuple<TAccessibleEvent, int, std::string>> told;
+    int caret;  // where the last caret move told went, after the text changes
+  } steps[] = {
+      {"insert", [this] { return acc->InsertText(5, "n"); }, "Grüßen Welt",
+       {{aeTextInserted, 5, "n"}}, 6},
+      {"delete", [this] { return acc->DeleteText(2, 4); }, "Gren Welt",
+       {{aeTextDeleted, 2, "üß"}}, 2},
+      // One change in the middle: what went and what came, not the whole text.
+      {"set", [this] { return acc->SetText("Gre Wält"); }, "Gre Wält",
+       {{aeTextDeleted, 3, "n We"}, {aeTextInserted, 3, " Wä"}}, 8},
+      {"cut", [this] { return acc->CutText(0, 4); }, "Wält", {{aeTextDeleted, 0, "Gre "}}, 0},
+      {"paste", [this] { return acc->PasteText(4); }, "WältGre ", {{aeTextInserted, 4, "Gre "}}, 8},
+  };
+  int expectedChanges = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_TRUE(step.edit());
+    session.RunUntilIdle();
+    EXPECT_EQ(edit->GetText(), step.text);
+    EXPECT_EQ(changes, ++expectedChanges) << "OnChange runs once per edit";
+    std::vector<std::tuple<TAccessibleEvent, int, std::string>> told;
+    int caret = -1;
+    // The caret moves to the place edited (the edit selects it), then where the edit
+    // leaves it, which is told after the text changed.
+    for (const Recorded& e : TextEvents()) {
+      if (e.event == aeCaretMoved) {
+        caret = e.index;
+      } else if (e.event != aeTextSelectionChanged) {
+        EXPECT_EQ(e.length, Utf8Length(e.text));
+        told.emplace_back(e.event, e.index, e.text);
+        caret = -1;
+      }
+    }
+    EXPECT_EQ(told, step.told);
+    EXPECT_EQ(caret, step.caret);
+  }
+}
+
+TEST_F(AccessibleEdit, RulesOfTheEditHold) {
+  edit->SetMaxLength(14);  // bytes: two more than the text has
+  ASSERT_TRUE(acc->InsertText(0, "abcdef"));
+  EXPECT_EQ(edit->GetText(), "abGrüße Welt") << "cut at the limit as typed text is";
+  edit->SetReadOnly(true);
+  EXPECT_FALSE(acc->IsTextEditable());
+  EXPECT_FALSE(acc->DeleteText(0, 2));
+  EXPECT_FALSE(acc->SetText("x"));
+  EXPECT_EQ(edit->GetText(), "abGrüße Welt");
+  EXPECT_TRUE(acc->CopyText(0, 2)) << "a read-only text can still be copied";
+
+  // A password is read, and its changes told, as the marks the edit shows.
+  edit->SetReadOnly(false);
+  edit->SetMaxLength(0);
+  edit->SetPasswordChar(U'•');
+  EXPECT_EQ(acc->GetText(), "••••••••••••");
+  sink.Take();
+  ASSERT_TRUE(acc->InsertText(2, "x"));
+  EXPECT_EQ(edit->GetText(), "abxGrüße Welt");
+  for (const Recorded& e : TextEvents())
+    if (e.event == aeTextInserted) EXPECT_EQ(e.text, "•");
+}
+
+TEST_F(Accessibility, TheControlsTextIsEditedAsTypedAndToldAsWhatChanged) {
+  TCustomZelvo* combo = form->Zelvo1;  // csDropDown, multiple selection, items "1" ...
+  combo->SetFocus();
+  session.RunUntilIdle();
+  TAccessible* acc = Of(combo);
+  int changes = 0;
+  combo->OnChange = [&](TObject*) { ++changes; };
+  ASSERT_TRUE(acc->SetText("2,3"));
+  session.RunUntilIdle();
+  sink.Take();
+  ASSERT_TRUE(acc->InsertText(3, ",5"));
+  session.RunUntilIdle();
+  EXPECT_EQ(combo->GetText(), "2,3,5");
+  EXPECT_EQ(changes, 2);
+  const auto events = sink.Take();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const Recorded& e) {
+    return e.event == aeTextInserted && e.source == acc && e.index == 3 && e.text == ",5";
+  }));
+  EXPECT_FALSE(Has(events, aeTextDeleted, acc));
+  EXPECT_TRUE(Has(events, aeValueChanged, acc));
+  // Opened, the list shows the items the typed text names; with the popup open it
+  // follows at once, as it follows keys typed there.
+  combo->DropDown();
+  session.RunUntilIdle();
+  for (int row : {1, 2, 4}) EXPECT_TRUE(combo->FListBox->GetSelected(row)) << row;
+  EXPECT_EQ(combo->FListBox->GetSelCount(), 3);
+  ASSERT_TRUE(acc->DeleteText(0, 2));
+  session.RunUntilIdle();
+  EXPECT_EQ(combo->GetText(), "3,5");
+  EXPECT_FALSE(combo->FListBox->GetSelected(1));
+  EXPECT_EQ(combo->FListBox->GetSelCount(), 2);
 }
 
 }  // namespace

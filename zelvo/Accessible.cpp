@@ -58,6 +58,37 @@ class TZelvoListAccessible : public TListBoxAccessible {
     NotifyAccessibleEvent(this, aeSelectionChanged);
     return true;
   }
+  // The editor comes and goes as a child after the rows: it goes before the rows
+  // change and comes after them, so that its index is right at each step.
+  void RowsChanged() override {
+    if (!AccessibilityActive() || FAnnouncingRows) return;
+    TZLVInplaceEdit* editor = Editor();
+    TAccessible* now = editor ? editor->GetAccessible() : nullptr;
+    // An application's editor freed since is no child to remove any more (its object
+    // went defunct with it).
+    if (FEditorAnnounced && FEditorAnnounced != FCombo->FInplaceEdit->FindAccessible() &&
+        !(FCombo->FActiveEditor && FEditorAnnounced == FCombo->FActiveEditor->FindAccessible()))
+      FEditorAnnounced = nullptr;
+    if (FEditorAnnounced && FEditorAnnounced != now) {
+      TAccessibleEventInfo info{aeChildRemoved, this};
+      info.Index = static_cast<int>(FAnnounced.size());
+      info.Child = FEditorAnnounced;
+      FEditorAnnounced = nullptr;
+      NotifyAccessibleEvent(info);
+    }
+    TListBoxAccessible::RowsChanged();
+    if (now && !FEditorAnnounced) {
+      TAccessibleEventInfo info{aeChildAdded, this};
+      info.Index = static_cast<int>(FAnnounced.size());
+      info.Child = now;
+      FEditorAnnounced = now;
+      NotifyAccessibleEvent(info);
+    }
+  }
+  void Hidden() {
+    RowsHidden();
+    FEditorAnnounced = nullptr;
+  }
   bool SelectRow(int Row, bool Value) override {
     if (Row < 0 || Row >= FCombo->GetItems()->GetCount()) return false;
     if (FCombo->GetMultiSelect())
@@ -80,6 +111,7 @@ class TZelvoListAccessible : public TListBoxAccessible {
   }
 
   TCustomZelvo* FCombo;
+  TAccessible* FEditorAnnounced = nullptr;
 };
 
 // The bar of command buttons under the list; the focus it holds while the popup is
@@ -143,21 +175,47 @@ bool TZelvoAccessible::DoAction(int Index) {
 
 bool TZelvoAccessible::IsTextEditable() { return FCombo->GetStyle() == csDropDown; }
 
-bool TZelvoAccessible::SetText(const std::string& Value) {
-  if (!IsTextEditable()) return false;
-  FCombo->SetText(Value);
+template <typename Edit>
+bool TZelvoAccessible::Typed(Edit edit) {
+  const std::string before = FCombo->GetText();
+  if (!edit()) return false;
+  if (FCombo->GetDroppedDown() && FCombo->GetText() != before) {
+    FCombo->FKeyMovedRow = false;  // the typed text chose the rows now
+    FCombo->SyncListFromText();
+  }
   return true;
 }
+
+bool TZelvoAccessible::SetText(const std::string& Value) {
+  return Typed([&] { return TControlAccessible::SetText(Value); });
+}
+
+bool TZelvoAccessible::InsertText(int Offset, const std::string& Value) {
+  return Typed([&] { return TControlAccessible::InsertText(Offset, Value); });
+}
+
+bool TZelvoAccessible::DeleteText(int Start, int End) {
+  return Typed([&] { return TControlAccessible::DeleteText(Start, End); });
+}
+
+bool TZelvoAccessible::CutText(int Start, int End) {
+  return Typed([&] { return TControlAccessible::CutText(Start, End); });
+}
+
+bool TZelvoAccessible::PasteText(int Offset) {
+  return Typed([&] { return TControlAccessible::PasteText(Offset); });
+}
+
 
 void NotifyDroppedDown(TCustomZelvo* Combo, bool Value) {
   if (!AccessibilityActive() || Combo->IsDestroying()) return;
   TAccessible* combo = AccessibleOfPart(Combo);
-  auto* list = static_cast<TListBoxAccessible*>(Combo->FListBox->GetAccessible());
+  auto* list = static_cast<TZelvoListAccessible*>(Combo->FListBox->GetAccessible());
   // Rows of a closed popup are no longer on view: they go.
   if (Value)
     list->RowsChanged();
   else
-    list->RowsHidden();
+    list->Hidden();
   NotifyAccessibleState(combo, asExpanded, Value);
 }
 
@@ -165,6 +223,12 @@ void NotifyRowsChanged(TCustomZelvo* Combo) {
   if (!AccessibilityActive() || Combo->IsDestroying() || !Combo->GetDroppedDown()) return;
   AccessibleOfPart(Combo);
   static_cast<TListBoxAccessible*>(Combo->FListBox->GetAccessible())->RowsChanged();
+}
+
+void NotifyListScrolled(TCustomZelvo* Combo) {
+  if (!AccessibilityActive() || Combo->IsDestroying() || !Combo->GetDroppedDown()) return;
+  auto* list = dynamic_cast<TListBoxAccessible*>(Combo->FListBox->FindAccessible());
+  if (list && list->ViewMoved()) list->RowsChanged();
 }
 
 TAccessible* TCustomZelvo::CreateAccessible() { return new TZelvoAccessible(this); }

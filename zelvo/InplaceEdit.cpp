@@ -7,6 +7,7 @@
 // of focus). The control ends an edit on its own with EndEdit.
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
+#include "zelvo/ZelvoAccessible.h"
 
 namespace zelvo {
 
@@ -153,6 +154,7 @@ void TCustomZelvo::EditClick(TObject* /*Sender*/) {
   FEditing = true;
   FActiveEditor->Attach(this);
   FActiveEditor->Show();
+  NotifyRowsChanged(this);
 }
 
 void TCustomZelvo::InplaceEditDone(TZLVInplaceEdit* Sender, unsigned char Mode) {
@@ -190,6 +192,8 @@ void TCustomZelvo::EndEdit() {
   if (!FEditing) return;
   if (FActiveEditor) FActiveEditor->Detach();
   FEditing = false;
+  // The editor went, and the item may have a new name.
+  NotifyRowsChanged(this);
 }
 
 }  // namespace zelvo

@@ -27,18 +27,31 @@ class TZelvoAccessible : public vcl::TControlAccessible {
   bool HasText() override { return true; }
   std::string GetText() override { return GetValue(); }
   bool IsTextEditable() override;
+  // Edited as typed: with the popup open the list follows the new text, as it follows
+  // the keys typed there.
   bool SetText(const std::string& Value) override;
+  bool InsertText(int Offset, const std::string& Value) override;
+  bool DeleteText(int Start, int End) override;
+  bool CutText(int Start, int End) override;
+  bool PasteText(int Offset) override;
 
   TCustomZelvo* GetCombo() const { return FCombo; }
 
  private:
+  template <typename Edit>
+  bool Typed(Edit edit);
+
   TCustomZelvo* FCombo;
 };
 
 // The popup opened (Value true) or closed: the expanded state and the rows that came or
 // went, told to the sink.
 void NotifyDroppedDown(TCustomZelvo* Combo, bool Value);
-// The popup's rows may have changed (deleted, moved, added, edited, scrolled).
+// The popup's rows may have changed (deleted, moved, added, edited, scrolled), or the
+// in-place editor came or went.
 void NotifyRowsChanged(TCustomZelvo* Combo);
+// The popup's list may have scrolled: the rows that left and entered the view are told
+// when it did.
+void NotifyListScrolled(TCustomZelvo* Combo);
 
 }  // namespace zelvo

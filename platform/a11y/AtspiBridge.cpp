@@ -5,6 +5,7 @@
 // return, the way a click would arrive.
 #include "platform/a11y/AtspiBridge.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -238,6 +239,16 @@ void ClassInit(gpointer klass, gpointer) {
 
 // --- AtkComponent: screen coordinates; window coordinates from the form's corner.
 
+// The corner of the window an object is in, for window coordinates.
+vcl::TPoint WindowOrigin(TAccessible* object) {
+  TAccessible* top = object;
+  while (top->GetParent() && top->GetParent()->GetRole() != vcl::arApplication)
+    top = top->GetParent();
+  const vcl::TRect window = top->GetScreenBounds();
+  return vcl::TPoint{window.left, window.top};
+}
+
+
 void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
                 AtkCoordType coords) {
   *x = *y = *width = *height = 0;
@@ -249,12 +260,9 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
   *width = r.right - r.left;
   *height = r.bottom - r.top;
   if (coords == ATK_XY_WINDOW) {
-    TAccessible* top = object;
-    while (top->GetParent() && top->GetParent()->GetRole() != vcl::arApplication)
-      top = top->GetParent();
-    const vcl::TRect window = top->GetScreenBounds();
-    *x -= window.left;
-    *y -= window.top;
+    const vcl::TPoint origin = WindowOrigin(object);
+    *x -= origin.x;
+    *y -= origin.y;
   }
 }
 
@@ -365,23 +373,202 @@ gunichar GetCharacterAtOffset(AtkText* text, gint offset) {
   return g_utf8_get_char(g_utf8_offset_to_pointer(value.c_str(), offset));
 }
 
-gint GetCaretOffset(AtkText*) { return 0; }
+vcl::TTextBoundary BoundaryOf(AtkTextBoundary boundary) {
+  switch (boundary) {
+    case ATK_TEXT_BOUNDARY_CHAR:
+      return vcl::tbChar;
+    case ATK_TEXT_BOUNDARY_WORD_START:
+      return vcl::tbWordStart;
+    case ATK_TEXT_BOUNDARY_WORD_END:
+      return vcl::tbWordEnd;
+    case ATK_TEXT_BOUNDARY_SENTENCE_START:
+      return vcl::tbSentenceStart;
+    case ATK_TEXT_BOUNDARY_SENTENCE_END:
+      return vcl::tbSentenceEnd;
+    case ATK_TEXT_BOUNDARY_LINE_START:
+      return vcl::tbLineStart;
+    case ATK_TEXT_BOUNDARY_LINE_END:
+      return vcl::tbLineEnd;
+  }
+  return vcl::tbChar;
+}
+
+using RangeFunction = void (*)(const std::string&, int, vcl::TTextBoundary, int&, int&);
+
+gchar* TextRange(AtkText* text, gint offset, vcl::TTextBoundary boundary, RangeFunction range,
+                 gint* start, gint* end) {
+  const std::string value = TextOf(text);
+  int s = 0, e = 0;
+  range(value, offset, boundary, s, e);
+  *start = s;
+  *end = e;
+  return g_utf8_substring(value.c_str(), s, e);
+}
+
+gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start,
+                       gint* end) {
+  return TextRange(text, offset, BoundaryOf(boundary), vcl::TextRangeAt, start, end);
+}
+
+gchar* GetTextBeforeOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start,
+                           gint* end) {
+  return TextRange(text, offset, BoundaryOf(boundary), vcl::TextRangeBefore, start, end);
+}
+
+gchar* GetTextAfterOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start,
+                          gint* end) {
+  return TextRange(text, offset, BoundaryOf(boundary), vcl::TextRangeAfter, start, end);
+}
+
+// Words and sentences run from one start to the next; a paragraph is a line here.
+gchar* GetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start,
+                         gint* end) {
+  vcl::TTextBoundary boundary = vcl::tbChar;
+  switch (granularity) {
+    case ATK_TEXT_GRANULARITY_CHAR:
+      boundary = vcl::tbChar;
+      break;
+    case ATK_TEXT_GRANULARITY_WORD:
+      boundary = vcl::tbWordStart;
+      break;
+    case ATK_TEXT_GRANULARITY_SENTENCE:
+      boundary = vcl::tbSentenceStart;
+      break;
+    case ATK_TEXT_GRANULARITY_LINE:
+    case ATK_TEXT_GRANULARITY_PARAGRAPH:
+      boundary = vcl::tbLineStart;
+      break;
+  }
+  return TextRange(text, offset, boundary, vcl::TextRangeAt, start, end);
+}
+
+gint GetCaretOffset(AtkText* text) {
+  TAccessible* object = Object(text);
+  return object ? std::max(object->GetCaretOffset(), 0) : 0;
+}
+
+gboolean SetCaretOffset(AtkText* text, gint offset) {
+  return Defer(Object(text), [offset](TAccessible* o) { o->SetCaretOffset(offset); });
+}
+
+gint GetNSelections(AtkText* text) {
+  TAccessible* object = Object(text);
+  return object ? object->GetTextSelectionCount() : 0;
+}
+
+gchar* GetSelection(AtkText* text, gint nth, gint* start, gint* end) {
+  *start = *end = 0;
+  TAccessible* object = Object(text);
+  int s = 0, e = 0;
+  if (!object || !object->GetTextSelection(nth, s, e)) return nullptr;
+  *start = s;
+  *end = e;
+  return g_utf8_substring(object->GetText().c_str(), s, e);
+}
+
+gboolean AddTextSelection(AtkText* text, gint start, gint end) {
+  return Defer(Object(text), [start, end](TAccessible* o) { o->AddTextSelection(start, end); });
+}
+
+gboolean RemoveTextSelection(AtkText* text, gint nth) {
+  return Defer(Object(text), [nth](TAccessible* o) { o->RemoveTextSelection(nth); });
+}
+
+gboolean SetTextSelection(AtkText* text, gint nth, gint start, gint end) {
+  return Defer(Object(text),
+               [nth, start, end](TAccessible* o) { o->SetTextSelection(nth, start, end); });
+}
+
+void GetCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height,
+                         AtkCoordType coords) {
+  *x = *y = *width = *height = 0;
+  TAccessible* object = Object(text);
+  if (!object) return;
+  const vcl::TRect r = object->GetCharacterBounds(offset);
+  if (r.right == r.left && r.bottom == r.top) return;
+  *x = r.left;
+  *y = r.top;
+  *width = r.right - r.left;
+  *height = r.bottom - r.top;
+  if (coords == ATK_XY_WINDOW) {
+    const vcl::TPoint origin = WindowOrigin(object);
+    *x -= origin.x;
+    *y -= origin.y;
+  }
+}
+
+gint GetOffsetAtPoint(AtkText* text, gint x, gint y, AtkCoordType coords) {
+  TAccessible* object = Object(text);
+  if (!object) return -1;
+  if (coords == ATK_XY_WINDOW) {
+    const vcl::TPoint origin = WindowOrigin(object);
+    x += origin.x;
+    y += origin.y;
+  }
+  return object->GetOffsetAtPoint(vcl::TPoint{x, y});
+}
 
 void TextInit(gpointer iface, gpointer) {
   auto* t = static_cast<AtkTextIface*>(iface);
   t->get_text = GetText;
   t->get_character_count = GetCharacterCount;
   t->get_character_at_offset = GetCharacterAtOffset;
+  t->get_text_at_offset = GetTextAtOffset;
+  t->get_text_before_offset = GetTextBeforeOffset;
+  t->get_text_after_offset = GetTextAfterOffset;
+  t->get_string_at_offset = GetStringAtOffset;
   t->get_caret_offset = GetCaretOffset;
+  t->set_caret_offset = SetCaretOffset;
+  t->get_n_selections = GetNSelections;
+  t->get_selection = GetSelection;
+  t->add_selection = AddTextSelection;
+  t->remove_selection = RemoveTextSelection;
+  t->set_selection = SetTextSelection;
+  t->get_character_extents = GetCharacterExtents;
+  t->get_offset_at_point = GetOffsetAtPoint;
 }
 
+// Editing from the bus runs from the message loop, as typing would.
 void SetTextContents(AtkEditableText* text, const gchar* value) {
   std::string copy = value ? value : "";
   Defer(Object(text), [copy](TAccessible* o) { o->SetText(copy); });
 }
 
+void InsertText(AtkEditableText* text, const gchar* value, gint length, gint* position) {
+  if (!value || !position) return;
+  std::string copy = length < 0 ? std::string(value) : std::string(value, static_cast<size_t>(length));
+  const gint at = *position;
+  // Where the caller's text ends once it is in (unless the edit's limit cuts it).
+  *position += static_cast<gint>(g_utf8_strlen(copy.c_str(), -1));
+  Defer(Object(text), [copy, at](TAccessible* o) { o->InsertText(at, copy); });
+}
+
+void DeleteText(AtkEditableText* text, gint start, gint end) {
+  Defer(Object(text), [start, end](TAccessible* o) {
+    o->DeleteText(start, end < 0 ? vcl::Utf8Length(o->GetText()) : end);
+  });
+}
+
+void CopyText(AtkEditableText* text, gint start, gint end) {
+  Defer(Object(text), [start, end](TAccessible* o) { o->CopyText(start, end); });
+}
+
+void CutText(AtkEditableText* text, gint start, gint end) {
+  Defer(Object(text), [start, end](TAccessible* o) { o->CutText(start, end); });
+}
+
+void PasteText(AtkEditableText* text, gint position) {
+  Defer(Object(text), [position](TAccessible* o) { o->PasteText(position); });
+}
+
 void EditableTextInit(gpointer iface, gpointer) {
-  static_cast<AtkEditableTextIface*>(iface)->set_text_contents = SetTextContents;
+  auto* e = static_cast<AtkEditableTextIface*>(iface);
+  e->set_text_contents = SetTextContents;
+  e->insert_text = InsertText;
+  e->delete_text = DeleteText;
+  e->copy_text = CopyText;
+  e->cut_text = CutText;
+  e->paste_text = PasteText;
 }
 
 GType TypeFor(unsigned mask) {
@@ -459,11 +646,21 @@ class Sink : public vcl::TAccessibleSink {
         g_object_notify(G_OBJECT(atk), "accessible-name");
         break;
       case vcl::aeValueChanged:
-        if (ATK_IS_TEXT(atk)) {
-          const gint length = static_cast<gint>(g_utf8_strlen(TextOf(atk).c_str(), -1));
-          g_signal_emit_by_name(atk, "text-changed::insert", 0, length);
-        }
         g_object_notify(G_OBJECT(atk), "accessible-value");
+        break;
+      // The text that went and came, with the text itself: the removed text is gone
+      // from the object by now.
+      case vcl::aeTextDeleted:
+      case vcl::aeTextInserted:
+        if (ATK_IS_TEXT(atk))
+          g_signal_emit_by_name(atk, info.Event == vcl::aeTextInserted ? "text-insert" : "text-remove",
+                                info.Index, info.Length, info.Text.c_str());
+        break;
+      case vcl::aeCaretMoved:
+        if (ATK_IS_TEXT(atk)) g_signal_emit_by_name(atk, "text-caret-moved", info.Index);
+        break;
+      case vcl::aeTextSelectionChanged:
+        if (ATK_IS_TEXT(atk)) g_signal_emit_by_name(atk, "text-selection-changed");
         break;
       case vcl::aeSelectionChanged:
         if (ATK_IS_SELECTION(atk)) g_signal_emit_by_name(atk, "selection-changed");

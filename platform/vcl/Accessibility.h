@@ -9,9 +9,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/win/WinTypes.h"
 
 namespace vcl {
 
@@ -60,7 +62,23 @@ enum TAccessibleEvent {
   aeSelectionChanged,  // the selection among Source's children changed
   aeChildAdded,        // Child came at Index
   aeChildRemoved,      // Child at Index went
-  aeDestroyed          // Source is going away: forget it
+  aeTextInserted,      // Text (Length characters) came at character Index
+  aeTextDeleted,       // Text (Length characters) at character Index went
+  aeCaretMoved,        // the caret is now at character Index
+  aeTextSelectionChanged,
+  aeDestroyed  // Source is going away: forget it
+};
+
+// Where a piece of text around an offset starts and ends, as readers ask for it: a
+// character, the words, sentences or lines from one start (or end) to the next.
+enum TTextBoundary {
+  tbChar,
+  tbWordStart,
+  tbWordEnd,
+  tbSentenceStart,
+  tbSentenceEnd,
+  tbLineStart,
+  tbLineEnd
 };
 
 struct TAccessibleEventInfo {
@@ -70,6 +88,8 @@ struct TAccessibleEventInfo {
   bool Value = false;
   int Index = -1;
   TAccessible* Child = nullptr;
+  int Length = 0;    // characters, for the text events
+  std::string Text = {};  // the text inserted or deleted
 };
 
 // The bridge (or a test's recorder).
@@ -127,6 +147,27 @@ class TAccessible {
   virtual std::string GetText() { return ""; }
   virtual bool IsTextEditable() { return false; }
   virtual bool SetText(const std::string& Value) { return false; }
+  // Offsets below count characters (code points) of the UTF-8 text, never bytes. An
+  // object without a caret answers -1 and has no selection.
+  virtual int GetCaretOffset() { return -1; }
+  virtual bool SetCaretOffset(int Offset) { return false; }
+  // Edits have one selection at most (Nth 0), from Start to End.
+  virtual int GetTextSelectionCount() { return 0; }
+  virtual bool GetTextSelection(int Nth, int& Start, int& End) { return false; }
+  virtual bool SetTextSelection(int Nth, int Start, int End) { return false; }
+  virtual bool AddTextSelection(int Start, int End) { return false; }
+  virtual bool RemoveTextSelection(int Nth) { return false; }
+  // Screen coordinates of a character; empty when it is not shown.
+  virtual TRect GetCharacterBounds(int Offset) { return TRect{0, 0, 0, 0}; }
+  // The character at a screen point, or -1.
+  virtual int GetOffsetAtPoint(TPoint Screen) { return -1; }
+  // Editing as the user does it (the limit, read-only, undo and the control's change
+  // events apply): each returns false where the object does not edit.
+  virtual bool InsertText(int Offset, const std::string& Value) { return false; }
+  virtual bool DeleteText(int Start, int End) { return false; }
+  virtual bool CopyText(int Start, int End) { return false; }
+  virtual bool CutText(int Start, int End) { return false; }
+  virtual bool PasteText(int Offset) { return false; }
 
   // The object that takes an event meant for this one (a container of the popup hands
   // the focus to the row it shows as current).
@@ -135,7 +176,34 @@ class TAccessible {
   bool HasState(TAccessibleState State) { return GetStates().Contains(State); }
   // The path of names from the application down, for messages and tests.
   std::string GetPath();
+
+  // Tells the sink how the text changed since it was last told: the characters that
+  // went and those that came, at their offsets (not the whole text anew).
+  void AnnounceTextChange();
+  // Tells the sink of a caret move or selection change since it was last told. The
+  // first look only learns where they are.
+  void AnnounceCaret();
+
+ private:
+  std::string FAnnouncedText;
+  bool FTextKnown = false;
+  int FAnnouncedCaret = -1;
+  int FAnnouncedSelStart = -1, FAnnouncedSelEnd = -1;
+  bool FAnnouncing = false;
 };
+
+// Characters (code points) of UTF-8 text, and the byte offset of a character offset
+// (clamped to the text).
+int Utf8Length(const std::string& Text);
+int Utf8ByteOffset(const std::string& Text, int Offset);
+int Utf8CharOffset(const std::string& Text, int ByteOffset);
+// The piece of Text at, before or after a character offset by a boundary, in characters
+// [Start, End). Offsets out of the text are clamped.
+void TextRangeAt(const std::string& Text, int Offset, TTextBoundary Boundary, int& Start, int& End);
+void TextRangeBefore(const std::string& Text, int Offset, TTextBoundary Boundary, int& Start,
+                     int& End);
+void TextRangeAfter(const std::string& Text, int Offset, TTextBoundary Boundary, int& Start,
+                    int& End);
 
 // Tells the sink, if any. For a control's event the control's accessible is made on
 // demand; a control being destroyed sends nothing.
@@ -155,7 +223,8 @@ TAccessible* GetApplicationAccessible();
 // The default description of a control, used by the classes that don't make their own.
 class TControlAccessible : public TAccessible {
  public:
-  explicit TControlAccessible(TControl* Control) : FControl(Control) {}
+  // An edit's text is learnt at once: its changes are told from then on.
+  explicit TControlAccessible(TControl* Control);
   TControl* GetControl() const { return FControl; }
 
   TAccessibleRole GetRole() override;
@@ -173,8 +242,31 @@ class TControlAccessible : public TAccessible {
   std::string GetText() override;
   bool IsTextEditable() override;
   bool SetText(const std::string& Value) override;
+  // An edit's caret, selection, character places and editing.
+  int GetCaretOffset() override;
+  bool SetCaretOffset(int Offset) override;
+  int GetTextSelectionCount() override;
+  bool GetTextSelection(int Nth, int& Start, int& End) override;
+  bool SetTextSelection(int Nth, int Start, int End) override;
+  bool AddTextSelection(int Start, int End) override;
+  bool RemoveTextSelection(int Nth) override;
+  TRect GetCharacterBounds(int Offset) override;
+  int GetOffsetAtPoint(TPoint Screen) override;
+  bool InsertText(int Offset, const std::string& Value) override;
+  bool DeleteText(int Start, int End) override;
+  bool CopyText(int Start, int End) override;
+  bool CutText(int Start, int End) override;
+  bool PasteText(int Offset) override;
 
  protected:
+  // The edit window's handle when the control is an edit that has one, else nullptr.
+  win::HWND EditHandle();
+  // The edit's own text, in which the window's byte offsets count (GetText shows a
+  // password as its marks).
+  std::string EditText();
+  // Selects [Start, End) (characters) in the edit window.
+  bool SelectChars(int Start, int End);
+
   TControl* FControl;
 };
 
@@ -191,8 +283,10 @@ class TCustomListBox;
 class TListItemAccessible;
 
 // A list box with its rows as children. Only the rows on view are live objects (a long
-// list is not walked): child 0 is the top row shown. A list that is not on the screen
-// has no rows to show.
+// list is not walked): child 0 is the top row shown. A row's object belongs to its item:
+// it follows the item when rows are inserted, deleted or moved above it, moves with the
+// item, and goes (defunct) when the item is deleted or leaves the view. A list that is
+// not on the screen has no rows to show.
 class TListBoxAccessible : public TControlAccessible {
  public:
   explicit TListBoxAccessible(TCustomListBox* ListBox);
@@ -215,12 +309,25 @@ class TListBoxAccessible : public TControlAccessible {
   TListItemAccessible* GetRowAccessible(int Row);
   // Forgets the row objects that are no longer on view.
   void Prune();
-  // Tells the sink what changed among the rows on view since it was last told: rows
-  // that came or went at the end of the view, and rows whose text changed (an item
-  // deleted, moved or edited). A list whose rows go out of view altogether is told by
-  // RowsHidden.
-  void RowsChanged();
+
+  // The items changed (told by the list's strings as it happens, before any window
+  // message about it): the row objects follow their items.
+  void ItemInserted(int Index);
+  void ItemDeleted(int Index);
+  void ItemMoved(int From, int To);
+  void ItemsExchanged(int Index1, int Index2);
+  void ItemsCleared();
+
+  // Tells the sink what changed among the rows on view since it was last told: the rows
+  // that went (deleted, scrolled out of view, or moved out of their order) as removed
+  // children at their old places, renamed rows, and the rows that came as added
+  // children at their new places. A row moved within the view keeps its object: it is
+  // removed and added again. A list whose rows go out of view altogether (its popup
+  // closed) is told by RowsHidden, without events.
+  virtual void RowsChanged();
   void RowsHidden();
+  // The view scrolled since the sink was last told.
+  bool ViewMoved();
 
   // What a row's states and actions mean; a control that uses the list as its popup
   // gives them its own meaning.
@@ -231,7 +338,12 @@ class TListBoxAccessible : public TControlAccessible {
  protected:
   TCustomListBox* FListBox;
   std::map<int, std::unique_ptr<TListItemAccessible>> FRows;
-  int FRowsAnnounced = 0;
+  // Objects of deleted items, kept until the sink heard of their removal.
+  std::vector<std::unique_ptr<TListItemAccessible>> FGone;
+  // The rows on view as the sink last heard of them, top first.
+  std::vector<TListItemAccessible*> FAnnounced;
+  int FFirstAnnounced = 0;
+  bool FAnnouncingRows = false;
 };
 
 class TListItemAccessible : public TAccessible {
@@ -240,13 +352,15 @@ class TListItemAccessible : public TAccessible {
       : FList(List), FRow(Row), FAnnouncedName(GetName()) {}
 
   TAccessibleRole GetRole() override { return arListItem; }
+  // A deleted item's object keeps the name it had.
   std::string GetName() override;
   TAccessibleStates GetStates() override;
   TAccessible* GetParent() override { return FList; }
   TRect GetScreenBounds() override;
-  int GetActionCount() override { return 1; }
+  int GetActionCount() override { return FRow >= 0 ? 1 : 0; }
   std::string GetActionName(int Index) override { return Index == 0 ? "click" : ""; }
-  bool DoAction(int Index) override { return Index == 0 && FList->ClickRow(FRow); }
+  bool DoAction(int Index) override { return Index == 0 && FRow >= 0 && FList->ClickRow(FRow); }
+  // The item's row now; -1 once the item was deleted.
   int GetRow() const { return FRow; }
 
  private:

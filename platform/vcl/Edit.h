@@ -33,6 +33,8 @@ class TCustomEdit : public TWinControl {
   explicit TCustomEdit(TComponent* AOwner);
 
   void Dispatch(TMessage& Message) override;
+  // A reader hears of the caret and the selection after the message that moved them.
+  void WndProc(TMessage& Message) override;
 
   bool GetAutoSelect() const { return FAutoSelect; }
   void SetAutoSelect(bool Value) { FAutoSelect = Value; }

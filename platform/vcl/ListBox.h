@@ -16,6 +16,7 @@ namespace vcl {
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 
 class TCustomListBox;
+class TListBoxAccessible;
 
 // The Items of a list box: the window's rows while it has one, a plain list otherwise.
 class TListBoxStrings : public TStrings {
@@ -52,9 +53,12 @@ class TListBoxStrings : public TStrings {
   void LoadIntoWindow();
   void SaveFromWindow();
   void SortKept();
+  // The accessible of the list, when it has one, to follow the items with its rows.
+  TListBoxAccessible* RowObjects() const;
 
   TCustomListBox* FListBox;
   std::unique_ptr<TStringList> FKept;
+  bool FMoving = false;  // Move is told as one move, not as its delete and insert
 };
 
 class TCustomListBox : public TWinControl {

@@ -129,6 +129,10 @@ constexpr UINT EM_GETLINECOUNT = 0x00BA;
 constexpr UINT EM_LINEINDEX = 0x00BB;
 constexpr UINT EM_LINELENGTH = 0x00C1;
 constexpr UINT EM_REPLACESEL = 0x00C2;
+// The caret (the moving end of the selection) as a byte offset; setting it drops the
+// selection.
+constexpr UINT EM_SETCARETINDEX = 0x1511;
+constexpr UINT EM_GETCARETINDEX = 0x1512;
 constexpr UINT EM_GETLINE = 0x00C4;
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 constexpr UINT EM_SETLIMITTEXT = 0x00C5;

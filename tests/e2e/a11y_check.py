@@ -1,7 +1,7 @@
 """The demo as a screen reader sees it: started on this session's bus (and the X display
 of the caller), found on the accessibility bus, walked to Zelvo4, pressed open, a row
-selected and a row deleted through the bar, pressed closed; the events the bus carried
-are checked on the way.
+selected and a row deleted through the bar, pressed closed; FlatZelvo1's text edited
+through the bus; the events the bus carried are checked on the way.
 
     a11y_check.py PATH/TO/zelvo-demo WORKDIR
 """
@@ -87,17 +87,19 @@ def on_event(event):
         source = event.source.name
     except Exception:
         source = "?"
-    events.append((event.type, source, event.detail1))
+    events.append((event.type, source, event.detail1, event.detail2))
 
 
-def heard(kind, source, detail1=None):
+def heard(kind, source, detail1=None, detail2=None):
     pump(0.2)
     return any(t.startswith(kind) and s == source and (detail1 is None or d == detail1)
-               for t, s, d in events)
+               and (detail2 is None or d2 == detail2)
+               for t, s, d, d2 in events)
 
 
 for kind in ("object:state-changed:expanded", "object:state-changed:focused",
-             "object:children-changed", "object:selection-changed", "object:text-changed"):
+             "object:children-changed", "object:selection-changed", "object:text-changed",
+             "object:text-caret-moved"):
     pyatspi.Registry.registerEventListener(on_event, kind)
 
 env = dict(os.environ, SDL_VIDEODRIVER="x11")
@@ -184,12 +186,29 @@ try:
     check(pin is not None and has_state(pin, pyatspi.STATE_CHECKED), "Pin is not checked")
     delete.queryAction().doAction(0)
     wait_for("item3 deleted", lambda: fresh(popup_list).getChildAtIndex(2).name == "item4")
+    check(heard("object:children-changed:remove", "Zelvo4", 2), "no removal of item3's row")
 
     action.doAction(names.index("press"))
     wait_for("Zelvo4 closed", lambda: not has_state(combo, pyatspi.STATE_EXPANDED))
     check(heard("object:state-changed:expanded", "Zelvo4", 0), "no collapse event from Zelvo4")
-    check(any(t.startswith("object:state-changed:focused") for t, _, _ in events),
+    check(any(t.startswith("object:state-changed:focused") for t, _, _, _ in events),
           "no focus event at all")
+
+    # FlatZelvo1's text through the bus: offsets count characters, changes are told as
+    # what went and what came.
+    flat = child_named(frame, "FlatZelvo1")
+    editable = flat.queryEditableText()
+    editable.insertText(4, "é", len("é".encode()))
+    wait_for("FlatZelvo1 to hold \"Flaté 100\"", lambda: text_of(fresh(flat)) == "Flaté 100")
+    check(heard("object:text-changed:insert", "FlatZelvo1", 4, 1), "no insertion of 1 at 4")
+    text = flat.queryText()
+    check(text.caretOffset == 5, f"the caret is at {text.caretOffset}, not after the é")
+    word = text.getTextAtOffset(7, pyatspi.TEXT_BOUNDARY_WORD_START)
+    check((word[0], word[1], word[2]) == ("100", 6, 9), f"the word at 7 is {word}")
+    editable.deleteText(0, 5)
+    wait_for("FlatZelvo1 to hold \" 100\"", lambda: text_of(fresh(flat)) == " 100")
+    check(heard("object:text-changed:delete", "FlatZelvo1", 0, 5), "no deletion of 5 at 0")
+    check(heard("object:text-caret-moved", "FlatZelvo1", 0), "no caret move to 0")
 finally:
     if demo.poll() is None:
         demo.terminate()

@@ -77,7 +77,19 @@ void TCustomEdit::CNCommand(TMessage& Message) {
   // The text set while the window is made is not a user's change.
   if (TWMCommand(Message).NotifyCode() != EN_CHANGE || FCreating) return;
   Change();
+  // What changed, then that the value did.
+  if (AccessibilityActive() && !IsDestroying()) {
+    TAccessible* accessible = AccessibleOfPart(this);
+    accessible->AnnounceTextChange();
+    accessible->AnnounceCaret();
+  }
   NotifyControlEvent(this, aeValueChanged);
+}
+
+void TCustomEdit::WndProc(TMessage& Message) {
+  TWinControl::WndProc(Message);
+  if (!AccessibilityActive() || IsDestroying() || !HandleAllocated()) return;
+  if (TAccessible* accessible = FindAccessible()) accessible->AnnounceCaret();
 }
 
 void TCustomEdit::Change() {
@@ -174,6 +186,8 @@ void TCustomEdit::SetPasswordChar(char32_t Value) {
     SendMessage(FHandle, EM_SETPASSWORDCHAR, Value, 0);
     Invalidate();
   }
+  // A reader's text turns into the marks (or back).
+  if (AccessibilityActive() && FindAccessible()) FindAccessible()->AnnounceTextChange();
 }
 
 void TCustomEdit::SetReadOnly(bool Value) {

@@ -3,7 +3,9 @@
 // plain list that the next window is filled from.
 #include "platform/vcl/ListBox.h"
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -17,6 +19,10 @@ TListBoxStrings::TListBoxStrings(TCustomListBox* ListBox)
 }
 
 TListBoxStrings::~TListBoxStrings() = default;
+
+TListBoxAccessible* TListBoxStrings::RowObjects() const {
+  return FMoving ? nullptr : dynamic_cast<TListBoxAccessible*>(FListBox->FindAccessible());
+}
 
 bool TListBoxStrings::Windowed() const { return FListBox->HandleAllocated(); }
 
@@ -80,10 +86,15 @@ void TListBoxStrings::PutObject(int Index, TObject* AObject) {
 int TListBoxStrings::Add(const std::string& S) { return AddObject(S, nullptr); }
 
 int TListBoxStrings::AddObject(const std::string& S, TObject* AObject) {
-  if (!Windowed()) return FKept->AddObject(S, AObject);
+  if (!Windowed()) {
+    const int at = FKept->AddObject(S, AObject);
+    if (TListBoxAccessible* rows = RowObjects()) rows->ItemInserted(at);
+    return at;
+  }
   const auto at = static_cast<int>(
       SendMessage(FListBox->FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str())));
   if (at < 0) throw EOutOfResources("Unable to insert a line");
+  if (TListBoxAccessible* rows = RowObjects()) rows->ItemInserted(at);
   if (AObject)
     SendMessage(FListBox->FHandle, LB_SETITEMDATA, static_cast<WPARAM>(at),
                 reinterpret_cast<LPARAM>(AObject));
@@ -96,28 +107,37 @@ void TListBoxStrings::InsertObject(int Index, const std::string& S, TObject* AOb
   if (Index < 0 || Index > GetCount()) Error(Index);
   if (!Windowed()) {
     // The kept list of a sorted list box is sorted and places entries itself.
+    int at = Index;
     if (FKept->GetSorted())
-      FKept->AddObject(S, AObject);
+      at = FKept->AddObject(S, AObject);
     else
       FKept->InsertObject(Index, S, AObject);
+    if (TListBoxAccessible* rows = RowObjects()) rows->ItemInserted(at);
     return;
   }
   const auto at =
       static_cast<int>(SendMessage(FListBox->FHandle, LB_INSERTSTRING, static_cast<WPARAM>(Index),
                                    reinterpret_cast<LPARAM>(S.c_str())));
   if (at < 0) throw EOutOfResources("Unable to insert a line");
+  if (TListBoxAccessible* rows = RowObjects()) rows->ItemInserted(at);
   if (AObject)
     SendMessage(FListBox->FHandle, LB_SETITEMDATA, static_cast<WPARAM>(at),
                 reinterpret_cast<LPARAM>(AObject));
 }
 
 void TListBoxStrings::Delete(int Index) {
-  if (!Windowed()) return FKept->Delete(Index);
+  TListBoxAccessible* rows = RowObjects();
+  if (!Windowed()) {
+    if (rows && Index >= 0 && Index < GetCount()) rows->ItemDeleted(Index);
+    return FKept->Delete(Index);
+  }
   CheckIndex(Index);
+  if (rows) rows->ItemDeleted(Index);
   SendMessage(FListBox->FHandle, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
 }
 
 void TListBoxStrings::Clear() {
+  if (TListBoxAccessible* rows = RowObjects()) rows->ItemsCleared();
   if (!Windowed()) return FKept->Clear();
   SendMessage(FListBox->FHandle, LB_RESETCONTENT, 0, 0);
 }
@@ -127,11 +147,15 @@ void TListBoxStrings::Move(int CurIndex, int NewIndex) {
   CheckIndex(CurIndex);
   CheckIndex(NewIndex);
   if (!Windowed() && FKept->GetSorted()) return;  // a sorted list has one order only
+  if (TListBoxAccessible* rows = RowObjects()) rows->ItemMoved(CurIndex, NewIndex);
   BeginUpdate();
   const std::string s = Get(CurIndex);
   TObject* object = GetObject(CurIndex);
-  Delete(CurIndex);
-  InsertObject(NewIndex, s, object);
+  {
+    win::Restore<bool> moving(FMoving, true);
+    Delete(CurIndex);
+    InsertObject(NewIndex, s, object);
+  }
   EndUpdate();
 }
 
@@ -140,6 +164,7 @@ void TListBoxStrings::Exchange(int Index1, int Index2) {
   CheckIndex(Index1);
   CheckIndex(Index2);
   if (!Windowed() && FKept->GetSorted()) return;
+  if (TListBoxAccessible* rows = RowObjects()) rows->ItemsExchanged(Index1, Index2);
   BeginUpdate();
   const std::string s1 = Get(Index1);
   TObject* o1 = GetObject(Index1);

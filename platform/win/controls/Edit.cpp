@@ -136,6 +136,12 @@ Result SelectionMessage(State& s, UINT msg, WPARAM wParam, LPARAM lParam) {
         *start = static_cast<DWORD>(model.SelStart());
       if (auto* end = reinterpret_cast<DWORD*>(lParam)) *end = static_cast<DWORD>(model.SelEnd());
       return PackedSel(model);
+    case EM_GETCARETINDEX:
+      return static_cast<LRESULT>(model.Caret());
+    case EM_SETCARETINDEX:
+      model.MoveTo(static_cast<std::size_t>(wParam), false);
+      SelectionChanged(s);
+      return 0;
     case EM_SCROLLCARET:
       ScrollToCaret(s);
       UpdateCaret(s);
