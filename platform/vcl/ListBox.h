@@ -4,8 +4,10 @@
 // paint through OnDrawItem on Canvas, set up for the row being drawn.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/StdCtrls.h"
@@ -16,6 +18,7 @@ namespace vcl {
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 
 class TCustomListBox;
+class KeptIndex;
 
 // The Items of a list box: the window's rows while it has one, a plain list otherwise.
 class TListBoxStrings : public TStrings {
@@ -39,6 +42,14 @@ class TListBoxStrings : public TStrings {
   void Exchange(int Index1, int Index2) override;
   int IndexOf(const std::string& S) const override;
 
+  // Searches by matching key (letter case ignored, see win::FoldForMatching), answered
+  // from an index with or without the window, never row by row. The first row, in row
+  // order, whose text equals S (Exact) or begins with it, and that Accept takes; -1 if
+  // none.
+  int FindMatch(const std::string& S, bool Exact, const std::function<bool(int)>& Accept) const;
+  // Up to Count rows whose text equals S, from the last row upwards.
+  std::vector<int> LastMatches(const std::string& S, int Count) const;
+
   TCustomListBox* GetListBox() const { return FListBox; }
 
  protected:
@@ -52,9 +63,14 @@ class TListBoxStrings : public TStrings {
   void LoadIntoWindow();
   void SaveFromWindow();
   void SortKept();
+  // The kept strings' index, made when first searched.
+  KeptIndex& Index() const;
+  // The kept strings changed other than by appending.
+  void KeptChanged();
 
   TCustomListBox* FListBox;
   std::unique_ptr<TStringList> FKept;
+  mutable std::unique_ptr<KeptIndex> FIndex;
 };
 
 class TCustomListBox : public TWinControl {
@@ -65,7 +81,7 @@ class TCustomListBox : public TWinControl {
 
   void Dispatch(TMessage& Message) override;
 
-  TStrings* GetItems() const { return FItems.get(); }
+  TListBoxStrings* GetItems() const { return FItems.get(); }
   void SetItems(TStrings* Value) { FItems->Assign(Value); }
   // With MultiSelect: the caret row.
   int GetItemIndex();
@@ -73,6 +89,8 @@ class TCustomListBox : public TWinControl {
   bool GetSelected(int Index);
   void SetSelected(int Index, bool Value);
   int GetSelCount();
+  // The selected rows, ascending; without MultiSelect the current row, if any.
+  std::vector<int> GetSelectedRows();
   int GetTopIndex();
   void SetTopIndex(int Value);
 

@@ -1,9 +1,12 @@
 // TListBoxStrings: Items of a list box. While the list has a window every change goes to
 // the window's rows at once (objects as item data); without one the strings wait in a
-// plain list that the next window is filled from.
+// plain list that the next window is filled from, searched through an index of its own.
 #include "platform/vcl/ListBox.h"
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/stdctrls/KeptIndex.h"
+#include "platform/win/ListBoxSearch.h"
+#include "platform/win/Unicode.h"
 
 namespace vcl {
 
@@ -19,6 +22,15 @@ TListBoxStrings::TListBoxStrings(TCustomListBox* ListBox)
 TListBoxStrings::~TListBoxStrings() = default;
 
 bool TListBoxStrings::Windowed() const { return FListBox->HandleAllocated(); }
+
+KeptIndex& TListBoxStrings::Index() const {
+  if (!FIndex) FIndex = std::make_unique<KeptIndex>(*FKept);
+  return *FIndex;
+}
+
+void TListBoxStrings::KeptChanged() {
+  if (FIndex) FIndex->Forget();
+}
 
 void TListBoxStrings::CheckIndex(int Index) const {
   if (Index < 0 || Index >= GetCount()) Error(Index);
@@ -47,7 +59,12 @@ int TListBoxStrings::GetCount() const {
 
 void TListBoxStrings::Put(int Index, const std::string& S) {
   if (!Windowed()) {
-    if (!FListBox->FSorted) return FKept->Put(Index, S);
+    if (!FListBox->FSorted) {
+      if (FIndex && Index >= 0 && Index < FKept->GetCount())
+        FIndex->Replaced(Index, FoldForMatching(FKept->Get(Index)), FoldForMatching(S));
+      return FKept->Put(Index, S);
+    }
+    KeptChanged();
     // A sorted list places the changed entry anew.
     TObject* object = FKept->GetObject(Index);
     FKept->Delete(Index);
@@ -80,7 +97,11 @@ void TListBoxStrings::PutObject(int Index, TObject* AObject) {
 int TListBoxStrings::Add(const std::string& S) { return AddObject(S, nullptr); }
 
 int TListBoxStrings::AddObject(const std::string& S, TObject* AObject) {
-  if (!Windowed()) return FKept->AddObject(S, AObject);
+  if (!Windowed()) {
+    // An appended row is taken into the index when it is next searched.
+    if (FKept->GetSorted()) KeptChanged();
+    return FKept->AddObject(S, AObject);
+  }
   const auto at = static_cast<int>(
       SendMessage(FListBox->FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str())));
   if (at < 0) throw EOutOfResources("Unable to insert a line");
@@ -95,6 +116,7 @@ void TListBoxStrings::Insert(int Index, const std::string& S) { InsertObject(Ind
 void TListBoxStrings::InsertObject(int Index, const std::string& S, TObject* AObject) {
   if (Index < 0 || Index > GetCount()) Error(Index);
   if (!Windowed()) {
+    if (FKept->GetSorted() || Index < FKept->GetCount()) KeptChanged();
     // The kept list of a sorted list box is sorted and places entries itself.
     if (FKept->GetSorted())
       FKept->AddObject(S, AObject);
@@ -112,13 +134,19 @@ void TListBoxStrings::InsertObject(int Index, const std::string& S, TObject* AOb
 }
 
 void TListBoxStrings::Delete(int Index) {
-  if (!Windowed()) return FKept->Delete(Index);
+  if (!Windowed()) {
+    KeptChanged();
+    return FKept->Delete(Index);
+  }
   CheckIndex(Index);
   SendMessage(FListBox->FHandle, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
 }
 
 void TListBoxStrings::Clear() {
-  if (!Windowed()) return FKept->Clear();
+  if (!Windowed()) {
+    KeptChanged();
+    return FKept->Clear();
+  }
   SendMessage(FListBox->FHandle, LB_RESETCONTENT, 0, 0);
 }
 
@@ -151,11 +179,41 @@ void TListBoxStrings::Exchange(int Index1, int Index2) {
 }
 
 int TListBoxStrings::IndexOf(const std::string& S) const {
-  if (!Windowed()) return FKept->IndexOf(S);
-  // The window's exact search ignores letter case, as IndexOf does; -1 starts at row 0.
-  return static_cast<int>(SendMessage(FListBox->FHandle, LB_FINDSTRINGEXACT,
-                                      static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(S.c_str())));
+  // A sorted kept list finds by its own binary search. Otherwise the exact search by
+  // matching key ignores letter case as IndexOf does.
+  if (!Windowed() && FKept->GetSorted()) return FKept->IndexOf(S);
+  return FindMatch(S, true, [](int) { return true; });
+}
+
+int TListBoxStrings::FindMatch(const std::string& S, bool Exact,
+                               const std::function<bool(int)>& Accept) const {
+  if (!Windowed()) return Index().First(FoldForMatching(S), Exact, Accept);
+  // The window's searches start after a row and wrap round to the top, which ends the
+  // walk.
+  const UINT message = Exact ? LB_FINDSTRINGEXACT : LB_FINDSTRING;
+  int after = -1;
+  for (;;) {
+    const auto row =
+        static_cast<int>(SendMessage(FListBox->FHandle, message, static_cast<WPARAM>(after),
+                                     reinterpret_cast<LPARAM>(S.c_str())));
+    if (row < 0 || row <= after) return -1;
+    if (Accept(row)) return row;
+    after = row;
+  }
+}
+
+std::vector<int> TListBoxStrings::LastMatches(const std::string& S, int Count) const {
+  if (!Windowed()) return Index().Last(FoldForMatching(S), Count);
+  std::vector<int> rows;
+  WPARAM before = static_cast<WPARAM>(-1);
+  while (static_cast<int>(rows.size()) < Count) {
+    const auto row = SendMessage(FListBox->FHandle, LB_FINDSTRINGEXACTBEFORE, before,
+                                 reinterpret_cast<LPARAM>(S.c_str()));
+    if (row < 0) break;
+    rows.push_back(static_cast<int>(row));
+    before = static_cast<WPARAM>(row);
+  }
+  return rows;
 }
 
 void TListBoxStrings::SetUpdateState(bool Updating) {
@@ -164,7 +222,10 @@ void TListBoxStrings::SetUpdateState(bool Updating) {
   if (!Updating) FListBox->Refresh();
 }
 
-void TListBoxStrings::SortKept() { FKept->SetSorted(FListBox->FSorted); }
+void TListBoxStrings::SortKept() {
+  KeptChanged();
+  FKept->SetSorted(FListBox->FSorted);
+}
 
 void TListBoxStrings::LoadIntoWindow() {
   const HWND h = FListBox->FHandle;
@@ -177,9 +238,11 @@ void TListBoxStrings::LoadIntoWindow() {
                   reinterpret_cast<LPARAM>(FKept->GetObject(i)));
   }
   FKept->Clear();
+  FIndex.reset();  // the window's rows have an index of their own
 }
 
 void TListBoxStrings::SaveFromWindow() {
+  KeptChanged();
   FKept->Clear();
   FKept->SetSorted(false);
   const int n = GetCount();
