@@ -126,7 +126,13 @@ TEST_F(VclListBoxTest, SearchesByKeyAnswerLikeWalksWithAndWithoutTheWindow) {
                                          "CAFE\xCC\x81", "cafe", "stra\xC3\x9F" "e", "STRASSE"};
   std::mt19937 rng(7);
   auto pick = [&](int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  auto any = [&] { return pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))]; };
+  // A quarter of the rows are names of their own, so that the first block of rows does not
+  // hold every answer.
+  int named = 0;
+  auto any = [&] {
+    if (pick(4) == 0) return "row " + std::to_string(named++);
+    return pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))];
+  };
   TListBoxStrings* items = list->GetItems();
   auto key = [](const std::string& s) { return win::FoldForMatching(s); };
   auto odd = [](int r) { return r % 2 == 1; };
@@ -156,7 +162,12 @@ TEST_F(VclListBoxTest, SearchesByKeyAnswerLikeWalksWithAndWithoutTheWindow) {
     EXPECT_EQ(items->LastMatches(text, 3), last) << text;
     if (!list->GetSorted()) EXPECT_EQ(items->IndexOf(text), equal) << text;
   };
-  for (int i = 0; i < 2500; ++i) items->Add(any());
+  // Rows appended after a search fill the last block, which was not full, and start new
+  // ones.
+  for (int i = 0; i < 1500; ++i) items->Add(any());
+  check("a");
+  for (int i = 0; i < 1000; ++i) items->Add("tail " + std::to_string(i));
+  for (int i = 0; i < 1000; i += 37) check("tail " + std::to_string(i));
   for (int q = 0; q < 120; ++q) {
     switch (pick(9)) {
       case 0:  // across the end of a block of the index
@@ -185,7 +196,8 @@ TEST_F(VclListBoxTest, SearchesByKeyAnswerLikeWalksWithAndWithoutTheWindow) {
         break;
     }
     ASSERT_FALSE(list->HandleAllocated());
-    const std::string text = any();
+    const int n = items->GetCount();
+    const std::string text = pick(2) == 0 && n > 0 ? items->Get(pick(n)) : any();
     check(text);
     check(text.substr(0, static_cast<std::size_t>(pick(static_cast<int>(text.size()) + 1))));
   }

@@ -228,6 +228,9 @@ void TListBoxStrings::SortKept() {
 }
 
 void TListBoxStrings::LoadIntoWindow() {
+  // The window's rows have an index of their own; the kept rows' goes first, so that it
+  // and the window's rows never take memory together.
+  FIndex.reset();
   const HWND h = FListBox->FHandle;
   for (int i = 0; i < FKept->GetCount(); ++i) {
     const std::string s = FKept->Get(i);
@@ -238,7 +241,6 @@ void TListBoxStrings::LoadIntoWindow() {
                   reinterpret_cast<LPARAM>(FKept->GetObject(i)));
   }
   FKept->Clear();
-  FIndex.reset();  // the window's rows have an index of their own
 }
 
 void TListBoxStrings::SaveFromWindow() {
