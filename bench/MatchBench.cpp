@@ -184,6 +184,34 @@ const Typed kTyped[] = {
     {"non-ASCII text (\"\xC3\xA9t\xC3\xA9\" + x)", "\xC3\xA9t\xC3\xA9", 'x'},
 };
 
+// Typing "zzz" (a text that matches nothing), timed once.
+double TypeZzz(Control& c) {
+  return Millis(
+      [&] {
+        c.combo->SetText("zz");
+        c.combo->SetSelStart(2);
+        c.Press('z');
+      },
+      1);
+}
+
+struct Edit {
+  const char* what;
+  std::function<void()> edit;
+};
+
+// One edit, then the next typed character; `bound` 0: a figure without a bound.
+void EditRows(Control& c, const std::vector<Edit>& edits, double floor, double bound) {
+  for (const Edit& e : edits) {
+    e.edit();
+    const double ms = TypeZzz(c);
+    if (bound > 0)
+      Row(e.what, ms, floor, bound);
+    else
+      InfoRow(e.what, ms, floor);
+  }
+}
+
 void TypedRows(Control& c, const char* prefix, double floor) {
   for (const Typed& t : kTyped) {
     const double ms = Millis([&] {
@@ -237,10 +265,8 @@ int main(int argc, char** argv) {
     // One edit of the list as the bar's commands and a drag make it, then the next
     // typed character.
     vcl::TStrings* list = b.combo->GetItems();
-    struct Edit {
-      const char* what;
-      std::function<void()> edit;
-    } edits[] = {
+    EditRows(b,
+             {
         {"typed character after New (a row appended)", [&] { list->Add("NewItem"); }},
         {"typed character after Delete (a row in the middle)", [&] { list->Delete(n / 2); }},
         {"typed character after Up (two rows exchanged)",
@@ -249,18 +275,8 @@ int main(int argc, char** argv) {
          [&] { list->Exchange(n / 4, n / 4 + 1); }},
         {"typed character after a drag (a row moved)", [&] { list->Move(n / 3, 2 * n / 3); }},
         {"typed character after inserting a row", [&] { list->Insert(n / 2, "inserted"); }},
-    };
-    for (const Edit& e : edits) {
-      e.edit();
-      const double ms = Millis(
-          [&] {
-            b.combo->SetText("zz");
-            b.combo->SetSelStart(2);
-            b.Press('z');
-          },
-          1);
-      Row(e.what, ms, floor, 3);
-    }
+             },
+             floor, 3);
     b.Close();
   }
   {
@@ -278,38 +294,19 @@ int main(int argc, char** argv) {
     // The same on controls whose popup never opened: the list has no window and its
     // kept rows answer. The first search makes their index.
     Control k(items, vcl::csDropDown, false);
-    const double first = Millis(
-        [&] {
-          k.combo->SetText("zz");
-          k.combo->SetSelStart(2);
-          k.Press('z');
-        },
-        1);
-    InfoRow("no window: first typed character (makes the index)", first, floor);
+    InfoRow("no window: first typed character (makes the index)", TypeZzz(k), floor);
     TypedRows(k, "no window: typed character, ", floor);
     // A replaced text moves in the index; other edits in the middle make it anew.
     vcl::TStrings* kept = k.combo->GetItems();
-    struct Edit {
-      const char* what;
-      std::function<void()> edit;
-    } edits[] = {
+    EditRows(k,
+             {
         {"no window: typed character after two rows exchanged",
          [&] { kept->Exchange(n / 2, n / 2 - 1); }},
         {"no window: typed character after a row appended", [&] { kept->Add("NewItem"); }},
         {"no window: typed character after a middle row deleted",
          [&] { kept->Delete(n / 2); }},
-    };
-    for (const Edit& e : edits) {
-      e.edit();
-      const double ms = Millis(
-          [&] {
-            k.combo->SetText("zz");
-            k.combo->SetSelStart(2);
-            k.Press('z');
-          },
-          1);
-      InfoRow(e.what, ms, floor);
-    }
+             },
+             floor, 0);
     Control c(items, vcl::csDropDownList, false);
     const std::string target = "ITEM " + std::to_string(n - 2);
     const double ms = Millis([&] {

@@ -10,13 +10,10 @@ namespace vcl {
 
 namespace {
 
+// The string hash mixes every bit, so the low bits of the tag choose the slot.
 std::uint32_t TagOf(std::string_view key) {
-  const std::size_t h = std::hash<std::string_view>{}(key);
-  return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
-}
-
-std::size_t SlotOf(std::uint32_t tag, std::size_t mask) {
-  return (static_cast<std::size_t>(tag) * 0x9E3779B1u) & mask;
+  const std::uint64_t h = std::hash<std::string_view>{}(key);
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
@@ -64,7 +61,7 @@ int KeptIndex::First(std::string_view key, bool exact, const std::function<bool(
 
 KeptIndex::Chain& KeptIndex::SlotFor(std::uint32_t tag) {
   const std::size_t mask = chains_.size() - 1;
-  for (std::size_t i = SlotOf(tag, mask);; i = (i + 1) & mask)
+  for (std::size_t i = tag & mask;; i = (i + 1) & mask)
     if (chains_[i].head == kNone || chains_[i].tag == tag) return chains_[i];
 }
 
