@@ -162,6 +162,11 @@ TEST_F(VclListBoxTest, SearchesByKeyAnswerLikeWalksWithAndWithoutTheWindow) {
     EXPECT_EQ(items->LastMatches(text, 3), last) << text;
     if (!list->GetSorted()) EXPECT_EQ(items->IndexOf(text), equal) << text;
   };
+  // A block of keys that all begin with the text and come after it, below one whose keys
+  // all come before it.
+  for (int i = 0; i < 2048; ++i) items->Add(i < 1024 ? "b" : "c" + std::to_string(i));
+  check("c");
+  items->Clear();
   // Rows appended after a search fill the last block, which was not full, and start new
   // ones.
   for (int i = 0; i < 1500; ++i) items->Add(any());

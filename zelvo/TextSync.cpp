@@ -76,11 +76,19 @@ void TCustomZelvo::SyncListFromText() {
     std::vector<int> chosen;
     for (const auto& [key, e] : entries)
       for (int r : items->LastMatches(e.text, e.count)) chosen.push_back(r);
-    // Rows are set from the bottom up, so the caret ends on the first chosen row.
+    // Rows are set from the bottom up, so the caret ends on the first chosen row. A list
+    // without a window moves no caret and keeps its selected rows ascending: it is
+    // cleared from the last row and set from the first, each at the end of what it keeps.
     std::sort(chosen.begin(), chosen.end(), std::greater<int>());
+    std::vector<int> unchosen;
     for (int r : detail::SelectedRows(FListBox))
       if (!std::binary_search(chosen.begin(), chosen.end(), r, std::greater<int>()))
-        FListBox->SetSelected(r, false);
+        unchosen.push_back(r);
+    if (!FListBox->HandleAllocated()) {
+      std::reverse(unchosen.begin(), unchosen.end());
+      std::reverse(chosen.begin(), chosen.end());
+    }
+    for (int r : unchosen) FListBox->SetSelected(r, false);
     for (int r : chosen) FListBox->SetSelected(r, true);
     if (!text.empty() && chosen.empty()) {
       const int first = FirstItemBeginningWith(text);

@@ -33,6 +33,8 @@ void KeptIndex::Forget() {
   order_.clear();
   sorted_ = 0;
   unsorted_.clear();
+  lowest_.clear();
+  highest_.clear();
 }
 
 void KeptIndex::Replaced(int row, std::string_view oldKey, std::string_view newKey) {
@@ -158,6 +160,8 @@ void KeptIndex::SortBlock(std::size_t block) {
   std::iota(first, last, std::uint16_t{0});
   std::stable_sort(first, last,
                    [&keys](std::uint16_t x, std::uint16_t y) { return keys[x] < keys[y]; });
+  lowest_[block] = std::move(keys[*first]);
+  highest_[block] = std::move(keys[*(last - 1)]);
 }
 
 void KeptIndex::SortNewRows() {
@@ -166,6 +170,8 @@ void KeptIndex::SortNewRows() {
   const auto n = static_cast<std::size_t>(rows_.GetCount());
   if (sorted_ == n) return;
   order_.resize(n);
+  lowest_.resize((n + kBlockRows - 1) / kBlockRows);
+  highest_.resize(lowest_.size());
   // The last block, when it was not full, takes its new rows in too.
   for (std::size_t b = sorted_ / kBlockRows; b * kBlockRows < n; ++b) SortBlock(b);
   sorted_ = n;
@@ -178,6 +184,11 @@ int KeptIndex::FirstBeginning(std::string_view key, const std::function<bool(int
     const auto begin = order_.begin() + static_cast<std::ptrdiff_t>(start);
     const auto end = order_.begin() + static_cast<std::ptrdiff_t>(std::min(start + kBlockRows, n));
     const int base = static_cast<int>(start);
+    // The keys that begin with `key` follow one another from `key` on: none lies in a
+    // block whose keys all come before `key`, or all after those keys.
+    const std::string& lowest = lowest_[start / kBlockRows];
+    if (highest_[start / kBlockRows] < key || (lowest > key && !StartsWith(lowest, key)))
+      continue;
     const auto from = std::lower_bound(begin, end, key, [&](std::uint16_t o, std::string_view k) {
       return KeyOf(base + o) < k;
     });

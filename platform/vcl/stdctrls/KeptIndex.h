@@ -73,6 +73,10 @@ class KeptIndex {
   std::vector<std::uint16_t> order_;
   std::size_t sorted_ = 0;              // rows [0, sorted_) are in sorted blocks
   std::vector<std::size_t> unsorted_;  // blocks below sorted_ to sort again
+  // Each sorted block's smallest and largest key, so that most blocks are passed over
+  // without a search.
+  std::vector<std::string> lowest_;
+  std::vector<std::string> highest_;
 };
 
 }  // namespace vcl
