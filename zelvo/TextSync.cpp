@@ -10,7 +10,6 @@
 #include <unordered_map>
 
 #include "platform/vcl/SysUtils.h"
-#include "platform/win/ListBoxSearch.h"
 #include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"

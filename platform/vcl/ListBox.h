@@ -43,9 +43,9 @@ class TListBoxStrings : public TStrings {
   int IndexOf(const std::string& S) const override;
 
   // Searches by matching key (letter case ignored, see win::FoldForMatching), answered
-  // from an index with or without the window, never row by row. The first row, in row
-  // order, whose text equals S (Exact) or begins with it, and that Accept takes; -1 if
-  // none.
+  // from an index with or without the window, without reading every row. The first row,
+  // in row order, whose text equals S (Exact) or begins with it, and that Accept takes;
+  // -1 if none.
   int FindMatch(const std::string& S, bool Exact, const std::function<bool(int)>& Accept) const;
   // Up to Count rows whose text equals S, from the last row upwards.
   std::vector<int> LastMatches(const std::string& S, int Count) const;
@@ -65,7 +65,7 @@ class TListBoxStrings : public TStrings {
   void SortKept();
   // The kept strings' index, made when first searched.
   KeptIndex& Index() const;
-  // The kept strings changed other than by appending.
+  // The kept strings changed other than by appending or replacing one text.
   void KeptChanged();
 
   TCustomListBox* FListBox;
