@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ListBox.h"
 #include "platform/vcl/Strings.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Unicode.h"
@@ -88,6 +89,11 @@ struct Control {
     vcl::TChar key = static_cast<vcl::TChar>(c);
     combo->PopupKeyPress(combo, key);
   }
+  // Whether the popup's list has a window (it gets one when the popup first opens).
+  bool ListWindowed() {
+    auto* rows = dynamic_cast<vcl::TListBoxStrings*>(combo->GetItems());
+    return rows && rows->GetListBox()->HandleAllocated();
+  }
   win::HeadlessSession session;
   vcl::TForm* form = nullptr;
   zelvo::TZelvo* combo = nullptr;
@@ -135,11 +141,15 @@ double HashFloor(const std::vector<std::string>& items, const std::string& text)
 }
 
 // Writing the comma text into a multiple-selection csDropDownList control and clearing
-// it again, each written back from the selection.
-double MultiSelectMs(const std::vector<std::string>& items, const std::string& text) {
+// it again, each written back from the selection; `opened`: after the popup opened once.
+double MultiSelectMs(const std::vector<std::string>& items, const std::string& text,
+                     bool opened = true) {
   Control m(items, vcl::csDropDownList, true);
-  m.Open();
-  m.Close();
+  if (opened) {
+    m.Open();
+    m.Close();
+  }
+  if (m.ListWindowed() != opened) std::abort();
   return Millis(
       [&] {
         m.combo->SetText(text);
@@ -152,6 +162,67 @@ double MultiSelectMs(const std::vector<std::string>& items, const std::string& t
 void Row(const char* what, double ms, double floor, double bound) {
   std::printf("%-58s %10.3f ms  floor %9.3f ms  ratio %8.4f  bound %5.2f  %s\n", what, ms, floor,
               ms / floor, bound, ms / floor <= bound ? "ok" : "OVER");
+}
+
+// A figure shown for what it is, with no bound.
+void InfoRow(const char* what, double ms, double floor) {
+  std::printf("%-58s %10.3f ms  floor %9.3f ms  ratio %8.4f  (no bound)\n", what, ms, floor,
+              ms / floor);
+}
+
+// Typed characters: the text then matches an item exactly, is a prefix of items, or
+// matches nothing.
+struct Typed {
+  const char* what;
+  std::string before;
+  char key;
+};
+const Typed kTyped[] = {
+    {"exact match (\"item 99999\" + 9)", "item 99999", '9'},
+    {"prefix of items (\"ite\" + m)", "ite", 'm'},
+    {"matching nothing (\"zz\" + z)", "zz", 'z'},
+    {"non-ASCII text (\"\xC3\xA9t\xC3\xA9\" + x)", "\xC3\xA9t\xC3\xA9", 'x'},
+};
+
+// Typing "zzz" (a text that matches nothing), timed once.
+double TypeZzz(Control& c) {
+  return Millis(
+      [&] {
+        c.combo->SetText("zz");
+        c.combo->SetSelStart(2);
+        c.Press('z');
+      },
+      1);
+}
+
+struct Edit {
+  const char* what;
+  std::function<void()> edit;
+};
+
+// One edit, then the next typed character; `bound` 0: a figure without a bound.
+void EditRows(Control& c, const std::vector<Edit>& edits, double floor, double bound) {
+  for (const Edit& e : edits) {
+    e.edit();
+    const double ms = TypeZzz(c);
+    if (bound > 0)
+      Row(e.what, ms, floor, bound);
+    else
+      InfoRow(e.what, ms, floor);
+  }
+}
+
+void TypedRows(Control& c, const char* prefix, double floor) {
+  for (const Typed& t : kTyped) {
+    const double ms = Millis([&] {
+      c.combo->SetText(t.before);
+      c.combo->SetSelStart(static_cast<int>(t.before.size()));
+      c.Press(t.key);
+    });
+    if (c.combo->GetText() != t.before + t.key)
+      std::printf("(typed text is \"%s\")\n", c.combo->GetText().c_str());
+    Row((std::string(prefix) + t.what).c_str(), ms, floor, 0.1);
+  }
 }
 
 }  // namespace
@@ -188,36 +259,14 @@ int main(int argc, char** argv) {
                 "open the popup (csDropDown, empty text)", open1m, open100, open1m / open100,
                 open1m <= 2 * open100 ? "ok" : "OVER");
 
-    // Typed characters with the popup open: the text then matches an item exactly, is a
-    // prefix of items, or matches nothing.
+    // Typed characters with the popup open.
     b.Open();
-    struct Typed {
-      const char* what;
-      std::string before;
-      char key;
-    } typed[] = {
-        {"typed character, exact match (\"item 99999\" + 9)", "item 99999", '9'},
-        {"typed character, prefix of items (\"ite\" + m)", "ite", 'm'},
-        {"typed character, matching nothing (\"zz\" + z)", "zz", 'z'},
-        {"typed character, non-ASCII text (\"\xC3\xA9t\xC3\xA9\" + x)", "\xC3\xA9t\xC3\xA9", 'x'},
-    };
-    for (const Typed& t : typed) {
-      const double ms = Millis([&] {
-        b.combo->SetText(t.before);
-        b.combo->SetSelStart(static_cast<int>(t.before.size()));
-        b.Press(t.key);
-      });
-      if (b.combo->GetText() != t.before + t.key)
-        std::printf("(typed text is \"%s\")\n", b.combo->GetText().c_str());
-      Row(t.what, ms, floor, 0.1);
-    }
+    TypedRows(b, "typed character, ", floor);
     // One edit of the list as the bar's commands and a drag make it, then the next
     // typed character.
     vcl::TStrings* list = b.combo->GetItems();
-    struct Edit {
-      const char* what;
-      std::function<void()> edit;
-    } edits[] = {
+    EditRows(b,
+             {
         {"typed character after New (a row appended)", [&] { list->Add("NewItem"); }},
         {"typed character after Delete (a row in the middle)", [&] { list->Delete(n / 2); }},
         {"typed character after Up (two rows exchanged)",
@@ -226,18 +275,8 @@ int main(int argc, char** argv) {
          [&] { list->Exchange(n / 4, n / 4 + 1); }},
         {"typed character after a drag (a row moved)", [&] { list->Move(n / 3, 2 * n / 3); }},
         {"typed character after inserting a row", [&] { list->Insert(n / 2, "inserted"); }},
-    };
-    for (const Edit& e : edits) {
-      e.edit();
-      const double ms = Millis(
-          [&] {
-            b.combo->SetText("zz");
-            b.combo->SetSelStart(2);
-            b.Press('z');
-          },
-          1);
-      Row(e.what, ms, floor, 3);
-    }
+             },
+             floor, 3);
     b.Close();
   }
   {
@@ -252,9 +291,38 @@ int main(int argc, char** argv) {
     Row("SetText of csDropDownList finding its item (and clearing)", ms, floor, 0.1);
   }
   {
+    // The same on controls whose popup never opened: the list has no window and its
+    // kept rows answer. The first search makes their index.
+    Control k(items, vcl::csDropDown, false);
+    InfoRow("no window: first typed character (makes the index)", TypeZzz(k), floor);
+    TypedRows(k, "no window: typed character, ", floor);
+    // A replaced text moves in the index; other edits in the middle make it anew.
+    vcl::TStrings* kept = k.combo->GetItems();
+    EditRows(k,
+             {
+        {"no window: typed character after two rows exchanged",
+         [&] { kept->Exchange(n / 2, n / 2 - 1); }},
+        {"no window: typed character after a row appended", [&] { kept->Add("NewItem"); }},
+        {"no window: typed character after a middle row deleted",
+         [&] { kept->Delete(n / 2); }},
+             },
+             floor, 0);
+    Control c(items, vcl::csDropDownList, false);
+    const std::string target = "ITEM " + std::to_string(n - 2);
+    const double ms = Millis([&] {
+      c.combo->SetText(target);
+      c.combo->SetText("");
+    });
+    Row("no window: SetText of csDropDownList (and clearing)", ms, floor, 0.1);
+    if (k.ListWindowed() || c.ListWindowed()) std::abort();
+  }
+  {
     const std::string text = CommaEntries(10000, n);
     const double ms = MultiSelectMs(items, text);
-    Row("10,000 comma entries -> multiple selection (and back)", ms, HashFloor(items, text), 1);
+    const double hashFloor = HashFloor(items, text);
+    Row("10,000 comma entries -> multiple selection (and back)", ms, hashFloor, 1);
+    Row("no window: 10,000 comma entries (and back)", MultiSelectMs(items, text, false), hashFloor,
+        1);
     const int tenth = n / 10;
     const std::vector<std::string> fewer = Items(tenth);
     const double msTenth = MultiSelectMs(fewer, CommaEntries(10000, tenth));

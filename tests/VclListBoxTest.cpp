@@ -2,11 +2,13 @@
 // owner drawing, row heights and the mouse events' order.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListBox.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "platform/win/headless/HeadlessSession.h"
 
@@ -113,6 +115,123 @@ TEST_F(VclListBoxTest, SortedListsPlaceAddedRowsBeforeAndAfterTheWindow) {
   ShowForm();
   EXPECT_EQ(list->GetItems()->Add("fig"), 1);
   EXPECT_EQ(WindowRows(), (Rows{"apple", "fig", "pear"}));
+}
+
+// The searches by matching key answer as walks over the rows do, whether the rows are
+// kept without a window (and their index made, taken further by appended rows, or made
+// anew after other edits, sorting included) or are the window's.
+TEST_F(VclListBoxTest, SearchesByKeyAnswerLikeWalksWithAndWithoutTheWindow) {
+  const std::vector<std::string> pool = {"",        "a",      "A",        "ab",      "AB\xC3\x89",
+                                         "b",       "item 1", "ITEM 1",   "item 10", "Caf\xC3\xA9",
+                                         "CAFE\xCC\x81", "cafe", "stra\xC3\x9F" "e", "STRASSE"};
+  std::mt19937 rng(7);
+  auto pick = [&](int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  // A quarter of the rows are names of their own, so that the first block of rows does not
+  // hold every answer.
+  int named = 0;
+  auto any = [&] {
+    if (pick(4) == 0) return "row " + std::to_string(named++);
+    return pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))];
+  };
+  TListBoxStrings* items = list->GetItems();
+  auto key = [](const std::string& s) { return win::FoldForMatching(s); };
+  auto odd = [](int r) { return r % 2 == 1; };
+  auto check = [&](const std::string& text) {
+    const std::vector<std::string> rows = items->ToVector();
+    const int n = static_cast<int>(rows.size());
+    const std::string k = key(text);
+    int equal = -1, equalOdd = -1, begins = -1, beginsOdd = -1;
+    std::vector<int> last;
+    for (int r = n - 1; r >= 0; --r) {
+      const std::string rk = key(rows[static_cast<std::size_t>(r)]);
+      if (rk == k) {
+        equal = r;
+        if (odd(r)) equalOdd = r;
+        if (last.size() < 3) last.push_back(r);
+      }
+      if (rk.compare(0, k.size(), k) == 0) {
+        begins = r;
+        if (odd(r)) beginsOdd = r;
+      }
+    }
+    auto all = [](int) { return true; };
+    EXPECT_EQ(items->FindMatch(text, true, all), equal) << text;
+    EXPECT_EQ(items->FindMatch(text, true, odd), equalOdd) << text;
+    EXPECT_EQ(items->FindMatch(text, false, all), begins) << text;
+    EXPECT_EQ(items->FindMatch(text, false, odd), beginsOdd) << text;
+    EXPECT_EQ(items->LastMatches(text, 3), last) << text;
+    if (!list->GetSorted()) EXPECT_EQ(items->IndexOf(text), equal) << text;
+  };
+  // A block of keys that all begin with the text and come after it, below one whose keys
+  // all come before it.
+  for (int i = 0; i < 2048; ++i) items->Add(i < 1024 ? "b" : "c" + std::to_string(i));
+  check("c");
+  items->Clear();
+  // Rows appended after a search fill the last block, which was not full, and start new
+  // ones.
+  for (int i = 0; i < 1500; ++i) items->Add(any());
+  check("a");
+  for (int i = 0; i < 1000; ++i) items->Add("tail " + std::to_string(i));
+  for (int i = 0; i < 1000; i += 37) check("tail " + std::to_string(i));
+  for (int q = 0; q < 120; ++q) {
+    switch (pick(9)) {
+      case 0:  // across the end of a block of the index
+        for (int i = pick(1500); i > 0; --i) items->Add(any());
+        break;
+      case 1:
+        items->Insert(pick(items->GetCount() + 1), any());
+        break;
+      case 2:
+        if (items->GetCount() > 0) items->Delete(pick(items->GetCount()));
+        break;
+      case 3:
+        if (items->GetCount() > 0) items->Put(pick(items->GetCount()), any());
+        break;
+      case 4:
+        if (items->GetCount() > 1) items->Move(pick(items->GetCount()), pick(items->GetCount()));
+        break;
+      case 5:
+        if (items->GetCount() > 1)
+          items->Exchange(pick(items->GetCount()), pick(items->GetCount()));
+        break;
+      case 6:
+        if (pick(8) == 0) list->SetSorted(!list->GetSorted());
+        break;
+      default:
+        break;
+    }
+    ASSERT_FALSE(list->HandleAllocated());
+    const int n = items->GetCount();
+    const std::string text = pick(2) == 0 && n > 0 ? items->Get(pick(n)) : any();
+    check(text);
+    check(text.substr(0, static_cast<std::size_t>(pick(static_cast<int>(text.size()) + 1))));
+  }
+  // The window's index answers the same; and the rows kept again when the window goes.
+  for (bool windowed : {true, false}) {
+    if (windowed)
+      ShowForm();
+    else
+      list->DestroyHandle();
+    ASSERT_EQ(list->HandleAllocated(), windowed);
+    for (const std::string& text : pool) check(text);
+  }
+}
+
+// Without a window the selection is kept apart from the rows, so rows removed since
+// leave no selected rows behind.
+TEST_F(VclListBoxTest, SelectedRowsWithAndWithoutTheWindow) {
+  list->SetMultiSelect(true);
+  for (const char* s : {"a", "b", "c", "d"}) list->GetItems()->Add(s);
+  list->SetSelected(3, true);
+  list->SetSelected(1, true);
+  EXPECT_EQ(list->GetSelectedRows(), (std::vector<int>{1, 3}));
+  list->GetItems()->Delete(3);
+  EXPECT_EQ(list->GetSelectedRows(), (std::vector<int>{1}));
+  ShowForm();
+  EXPECT_EQ(list->GetSelectedRows(), (std::vector<int>{1}));
+  list->SetMultiSelect(false);
+  list->SetItemIndex(2);
+  EXPECT_EQ(list->GetSelectedRows(), (std::vector<int>{2}));
 }
 
 TEST_F(VclListBoxTest, SingleSelection) {

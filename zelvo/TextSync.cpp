@@ -10,7 +10,6 @@
 #include <unordered_map>
 
 #include "platform/vcl/SysUtils.h"
-#include "platform/win/ListBoxSearch.h"
 #include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
@@ -38,26 +37,7 @@ bool BeginsWith(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-// A multiple-selection list's window gives its selected rows in one message; without a
-// window they are read row by row.
-std::vector<int> detail::SelectedRows(TListBox* list) {
-  const int count = list->GetSelCount();
-  std::vector<int> rows;
-  if (count <= 0) return rows;
-  if (!list->GetMultiSelect()) return {list->GetItemIndex()};
-  if (list->HandleAllocated()) {
-    rows.resize(static_cast<std::size_t>(count));
-    const auto got =
-        win::SendMessage(list->GetHandle(), win::LB_GETSELITEMS, static_cast<WPARAM>(count),
-                         reinterpret_cast<LPARAM>(rows.data()));
-    rows.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
-    return rows;
-  }
-  const int n = list->GetItems()->GetCount();
-  for (int r = 0; r < n && static_cast<int>(rows.size()) < count; ++r)
-    if (list->GetSelected(r)) rows.push_back(r);
-  return rows;
-}
+std::vector<int> detail::SelectedRows(TListBox* list) { return list->GetSelectedRows(); }
 
 // ---------------------------------------------------------------------------
 // Text
@@ -76,8 +56,7 @@ void TCustomZelvo::SetText(const std::string& Value) {
 }
 
 void TCustomZelvo::SyncListFromText() {
-  TStrings* items = FListBox->GetItems();
-  const int n = items->GetCount();
+  TListBoxStrings* items = FListBox->GetItems();
   const std::string text = GetText();
 
   if (FListBox->GetMultiSelect()) {
@@ -92,33 +71,23 @@ void TCustomZelvo::SyncListFromText() {
       Entry& e = entries[win::FoldForMatching(entry)];
       if (e.count++ == 0) e.text = entry;
     }
+    // The list finds each entry's rows from the bottom up without a scan.
     std::vector<int> chosen;
-    if (FListBox->HandleAllocated()) {
-      // The list's window finds each entry's rows from the bottom up without a scan.
-      for (const auto& [key, e] : entries) {
-        WPARAM before = static_cast<WPARAM>(-1);
-        for (int k = 0; k < e.count; ++k) {
-          const auto row = win::SendMessage(FListBox->GetHandle(), win::LB_FINDSTRINGEXACTBEFORE,
-                                            before, reinterpret_cast<LPARAM>(e.text.c_str()));
-          if (row < 0) break;
-          chosen.push_back(static_cast<int>(row));
-          before = static_cast<WPARAM>(row);
-        }
-      }
-    } else {
-      for (int r = n - 1; r >= 0 && !entries.empty(); --r) {
-        auto found = entries.find(win::FoldForMatching(items->Get(r)));
-        if (found != entries.end() && found->second.count > 0) {
-          chosen.push_back(r);
-          --found->second.count;
-        }
-      }
-    }
-    // Rows are set from the bottom up, so the caret ends on the first chosen row.
+    for (const auto& [key, e] : entries)
+      for (int r : items->LastMatches(e.text, e.count)) chosen.push_back(r);
+    // Rows are set from the bottom up, so the caret ends on the first chosen row. A list
+    // without a window moves no caret and keeps its selected rows ascending: it is
+    // cleared from the last row and set from the first, each at the end of what it keeps.
     std::sort(chosen.begin(), chosen.end(), std::greater<int>());
+    std::vector<int> unchosen;
     for (int r : detail::SelectedRows(FListBox))
       if (!std::binary_search(chosen.begin(), chosen.end(), r, std::greater<int>()))
-        FListBox->SetSelected(r, false);
+        unchosen.push_back(r);
+    if (!FListBox->HandleAllocated()) {
+      std::reverse(unchosen.begin(), unchosen.end());
+      std::reverse(chosen.begin(), chosen.end());
+    }
+    for (int r : unchosen) FListBox->SetSelected(r, false);
     for (int r : chosen) FListBox->SetSelected(r, true);
     if (!text.empty() && chosen.empty()) {
       const int first = FirstItemBeginningWith(text);
@@ -142,33 +111,17 @@ void TCustomZelvo::SyncListFromText() {
   SelectionChanged();
 }
 
-// Walks the rows the list's window finds for `text` with `message` (LB_FINDSTRING or
-// LB_FINDSTRINGEXACT, letter case ignored, from its index) in row order, and gives the
-// first for which `accept` holds, or -1.
-template <class Accept>
-int FindInWindow(win::HWND list, win::UINT message, const std::string& text, Accept accept) {
-  int after = -1;
-  for (;;) {
-    const auto row = static_cast<int>(win::SendMessage(list, message, static_cast<WPARAM>(after),
-                                                       reinterpret_cast<LPARAM>(text.c_str())));
-    if (row < 0 || row <= after) return -1;  // none, or wrapped round to the top
-    if (accept(row)) return row;
-    after = row;
-  }
-}
-
 // The first row whose item the text begins with, or -1. Such an item's composed form
 // is a beginning of the text's composed form, and an item folds like its composed form,
 // so each beginning of the composed text is looked up exactly, ignoring case, and the
 // rows found are checked with case. Every byte is tried as an end, so that an item
 // ending in a malformed byte, a beginning of a character, is found too.
 int TCustomZelvo::FirstItemTextBeginsWith(const std::string& Text) {
-  TStrings* items = FListBox->GetItems();
+  TListBoxStrings* items = FListBox->GetItems();
   auto begins = [&](int r) { return BeginsWith(Text, items->Get(r)); };
   if (Text.empty()) return -1;
-  // Without the list's window, or with a character whose folding depends on its
-  // spelling, the rows are walked.
-  if (!FListBox->HandleAllocated() || win::HasIotaSubscript(Text)) {
+  // With a character whose folding depends on its spelling, the rows are walked.
+  if (win::HasIotaSubscript(Text)) {
     const int n = items->GetCount();
     for (int r = 0; r < n; ++r)
       if (begins(r)) return r;
@@ -178,8 +131,9 @@ int TCustomZelvo::FirstItemTextBeginsWith(const std::string& Text) {
   int best = -1;
   for (std::size_t k = 1; k <= whole.size(); ++k) {
     // Rows past the best found so far cannot win; the search stops at the first.
-    const int row = FindInWindow(FListBox->GetHandle(), win::LB_FINDSTRINGEXACT, whole.substr(0, k),
-                                 [&](int r) { return (best >= 0 && r >= best) || begins(r); });
+    const int row = items->FindMatch(whole.substr(0, k), true, [&](int r) {
+      return (best >= 0 && r >= best) || begins(r);
+    });
     if (row >= 0 && (best < 0 || row < best)) best = row;
   }
   return best;
@@ -193,11 +147,11 @@ int TCustomZelvo::FirstItemTextBeginsWith(const std::string& Text) {
 // rows with that beginning are asked for and checked with case. A text that leaves no
 // such beginning has nothing to narrow the search by, and the rows are walked.
 int TCustomZelvo::FirstItemBeginningWith(const std::string& Text) {
-  TStrings* items = FListBox->GetItems();
+  TListBoxStrings* items = FListBox->GetItems();
   auto begun = [&](int r) { return BeginsWith(items->Get(r), Text); };
   if (Text.empty()) return -1;
   std::string start;
-  if (FListBox->HandleAllocated() && !win::HasIotaSubscript(Text)) {
+  if (!win::HasIotaSubscript(Text)) {
     const std::string whole = win::NormalizeNfc(Text);
     const auto last = static_cast<unsigned char>(whole.back());
     if (last < 0x80 && !(last >= 'A' && last <= 'Z'))
@@ -211,7 +165,7 @@ int TCustomZelvo::FirstItemBeginningWith(const std::string& Text) {
       if (begun(r)) return r;
     return -1;
   }
-  return FindInWindow(FListBox->GetHandle(), win::LB_FINDSTRING, start, begun);
+  return items->FindMatch(start, false, begun);
 }
 
 // While the popup is open the bar's enabled states follow every change of selection,

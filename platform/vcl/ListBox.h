@@ -4,8 +4,10 @@
 // paint through OnDrawItem on Canvas, set up for the row being drawn.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/StdCtrls.h"
@@ -17,6 +19,7 @@ enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 
 class TCustomListBox;
 class TListBoxAccessible;
+class KeptIndex;
 
 // The Items of a list box: the window's rows while it has one, a plain list otherwise.
 class TListBoxStrings : public TStrings {
@@ -40,6 +43,14 @@ class TListBoxStrings : public TStrings {
   void Exchange(int Index1, int Index2) override;
   int IndexOf(const std::string& S) const override;
 
+  // Searches by matching key (letter case ignored, see win::FoldForMatching), answered
+  // from an index with or without the window, without reading every row. The first row,
+  // in row order, whose text equals S (Exact) or begins with it, and that Accept takes;
+  // -1 if none.
+  int FindMatch(const std::string& S, bool Exact, const std::function<bool(int)>& Accept) const;
+  // Up to Count rows whose text equals S, from the last row upwards.
+  std::vector<int> LastMatches(const std::string& S, int Count) const;
+
   TCustomListBox* GetListBox() const { return FListBox; }
 
  protected:
@@ -55,9 +66,14 @@ class TListBoxStrings : public TStrings {
   void SortKept();
   // The accessible of the list, when it has one, to follow the items with its rows.
   TListBoxAccessible* RowObjects() const;
+  // The kept strings' index, made when first searched.
+  KeptIndex& Index() const;
+  // The kept strings changed other than by appending or replacing one text.
+  void KeptChanged();
 
   TCustomListBox* FListBox;
   std::unique_ptr<TStringList> FKept;
+  mutable std::unique_ptr<KeptIndex> FIndex;
   bool FMoving = false;  // Move is told as one move, not as its delete and insert
 };
 
@@ -69,7 +85,7 @@ class TCustomListBox : public TWinControl {
 
   void Dispatch(TMessage& Message) override;
 
-  TStrings* GetItems() const { return FItems.get(); }
+  TListBoxStrings* GetItems() const { return FItems.get(); }
   void SetItems(TStrings* Value) { FItems->Assign(Value); }
   // With MultiSelect: the caret row.
   int GetItemIndex();
@@ -77,6 +93,8 @@ class TCustomListBox : public TWinControl {
   bool GetSelected(int Index);
   void SetSelected(int Index, bool Value);
   int GetSelCount();
+  // The selected rows, ascending; without MultiSelect the current row, if any.
+  std::vector<int> GetSelectedRows();
   int GetTopIndex();
   void SetTopIndex(int Value);
 

@@ -187,6 +187,26 @@ int TCustomListBox::GetSelCount() {
   return static_cast<int>(SendMessage(FHandle, LB_GETSELCOUNT, 0, 0));
 }
 
+std::vector<int> TCustomListBox::GetSelectedRows() {
+  const int count = GetSelCount();
+  std::vector<int> rows;
+  if (count <= 0) return rows;
+  if (!FMultiSelect) return {GetItemIndex()};
+  if (!HandleAllocated()) {
+    // The kept selection is ascending; rows past the end are no rows.
+    const int n = FItems->GetCount();
+    for (int r : FSaveSelected)
+      if (r < n) rows.push_back(r);
+    return rows;
+  }
+  // The window gives them in one message.
+  rows.resize(static_cast<std::size_t>(count));
+  const auto got = SendMessage(FHandle, LB_GETSELITEMS, static_cast<WPARAM>(count),
+                               reinterpret_cast<LPARAM>(rows.data()));
+  rows.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
+  return rows;
+}
+
 int TCustomListBox::GetTopIndex() {
   if (!HandleAllocated()) return FSaveTopIndex;
   return static_cast<int>(SendMessage(FHandle, LB_GETTOPINDEX, 0, 0));

@@ -1,11 +1,14 @@
 // TListBoxStrings: Items of a list box. While the list has a window every change goes to
 // the window's rows at once (objects as item data); without one the strings wait in a
-// plain list that the next window is filled from.
+// plain list that the next window is filled from, searched through an index of its own.
 #include "platform/vcl/ListBox.h"
 
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/stdctrls/KeptIndex.h"
+#include "platform/win/ListBoxSearch.h"
 #include "platform/win/Scope.h"
+#include "platform/win/Unicode.h"
 
 namespace vcl {
 
@@ -25,6 +28,15 @@ TListBoxAccessible* TListBoxStrings::RowObjects() const {
 }
 
 bool TListBoxStrings::Windowed() const { return FListBox->HandleAllocated(); }
+
+KeptIndex& TListBoxStrings::Index() const {
+  if (!FIndex) FIndex = std::make_unique<KeptIndex>(*FKept);
+  return *FIndex;
+}
+
+void TListBoxStrings::KeptChanged() {
+  if (FIndex) FIndex->Forget();
+}
 
 void TListBoxStrings::CheckIndex(int Index) const {
   if (Index < 0 || Index >= GetCount()) Error(Index);
@@ -53,7 +65,12 @@ int TListBoxStrings::GetCount() const {
 
 void TListBoxStrings::Put(int Index, const std::string& S) {
   if (!Windowed()) {
-    if (!FListBox->FSorted) return FKept->Put(Index, S);
+    if (!FListBox->FSorted) {
+      if (FIndex && Index >= 0 && Index < FKept->GetCount())
+        FIndex->Replaced(Index, FoldForMatching(FKept->Get(Index)), FoldForMatching(S));
+      return FKept->Put(Index, S);
+    }
+    KeptChanged();
     // A sorted list places the changed entry anew.
     TObject* object = FKept->GetObject(Index);
     FKept->Delete(Index);
@@ -87,6 +104,8 @@ int TListBoxStrings::Add(const std::string& S) { return AddObject(S, nullptr); }
 
 int TListBoxStrings::AddObject(const std::string& S, TObject* AObject) {
   if (!Windowed()) {
+    // An appended row is taken into the index when it is next searched.
+    if (FKept->GetSorted()) KeptChanged();
     const int at = FKept->AddObject(S, AObject);
     if (TListBoxAccessible* rows = RowObjects()) rows->ItemInserted(at);
     return at;
@@ -106,6 +125,7 @@ void TListBoxStrings::Insert(int Index, const std::string& S) { InsertObject(Ind
 void TListBoxStrings::InsertObject(int Index, const std::string& S, TObject* AObject) {
   if (Index < 0 || Index > GetCount()) Error(Index);
   if (!Windowed()) {
+    if (FKept->GetSorted() || Index < FKept->GetCount()) KeptChanged();
     // The kept list of a sorted list box is sorted and places entries itself.
     int at = Index;
     if (FKept->GetSorted())
@@ -129,6 +149,7 @@ void TListBoxStrings::Delete(int Index) {
   TListBoxAccessible* rows = RowObjects();
   if (!Windowed()) {
     if (rows && Index >= 0 && Index < GetCount()) rows->ItemDeleted(Index);
+    KeptChanged();
     return FKept->Delete(Index);
   }
   CheckIndex(Index);
@@ -138,7 +159,10 @@ void TListBoxStrings::Delete(int Index) {
 
 void TListBoxStrings::Clear() {
   if (TListBoxAccessible* rows = RowObjects()) rows->ItemsCleared();
-  if (!Windowed()) return FKept->Clear();
+  if (!Windowed()) {
+    KeptChanged();
+    return FKept->Clear();
+  }
   SendMessage(FListBox->FHandle, LB_RESETCONTENT, 0, 0);
 }
 
@@ -176,11 +200,41 @@ void TListBoxStrings::Exchange(int Index1, int Index2) {
 }
 
 int TListBoxStrings::IndexOf(const std::string& S) const {
-  if (!Windowed()) return FKept->IndexOf(S);
-  // The window's exact search ignores letter case, as IndexOf does; -1 starts at row 0.
-  return static_cast<int>(SendMessage(FListBox->FHandle, LB_FINDSTRINGEXACT,
-                                      static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(S.c_str())));
+  // A sorted kept list finds by its own binary search. Otherwise the exact search by
+  // matching key ignores letter case as IndexOf does.
+  if (!Windowed() && FKept->GetSorted()) return FKept->IndexOf(S);
+  return FindMatch(S, true, [](int) { return true; });
+}
+
+int TListBoxStrings::FindMatch(const std::string& S, bool Exact,
+                               const std::function<bool(int)>& Accept) const {
+  if (!Windowed()) return Index().First(FoldForMatching(S), Exact, Accept);
+  // The window's searches start after a row and wrap round to the top, which ends the
+  // walk.
+  const UINT message = Exact ? LB_FINDSTRINGEXACT : LB_FINDSTRING;
+  int after = -1;
+  for (;;) {
+    const auto row =
+        static_cast<int>(SendMessage(FListBox->FHandle, message, static_cast<WPARAM>(after),
+                                     reinterpret_cast<LPARAM>(S.c_str())));
+    if (row < 0 || row <= after) return -1;
+    if (Accept(row)) return row;
+    after = row;
+  }
+}
+
+std::vector<int> TListBoxStrings::LastMatches(const std::string& S, int Count) const {
+  if (!Windowed()) return Index().Last(FoldForMatching(S), Count);
+  std::vector<int> rows;
+  WPARAM before = static_cast<WPARAM>(-1);
+  while (static_cast<int>(rows.size()) < Count) {
+    const auto row = SendMessage(FListBox->FHandle, LB_FINDSTRINGEXACTBEFORE, before,
+                                 reinterpret_cast<LPARAM>(S.c_str()));
+    if (row < 0) break;
+    rows.push_back(static_cast<int>(row));
+    before = static_cast<WPARAM>(row);
+  }
+  return rows;
 }
 
 void TListBoxStrings::SetUpdateState(bool Updating) {
@@ -189,9 +243,15 @@ void TListBoxStrings::SetUpdateState(bool Updating) {
   if (!Updating) FListBox->Refresh();
 }
 
-void TListBoxStrings::SortKept() { FKept->SetSorted(FListBox->FSorted); }
+void TListBoxStrings::SortKept() {
+  KeptChanged();
+  FKept->SetSorted(FListBox->FSorted);
+}
 
 void TListBoxStrings::LoadIntoWindow() {
+  // The window's rows have an index of their own; the kept rows' goes first, so that it
+  // and the window's rows never take memory together.
+  FIndex.reset();
   const HWND h = FListBox->FHandle;
   for (int i = 0; i < FKept->GetCount(); ++i) {
     const std::string s = FKept->Get(i);
@@ -205,6 +265,7 @@ void TListBoxStrings::LoadIntoWindow() {
 }
 
 void TListBoxStrings::SaveFromWindow() {
+  KeptChanged();
   FKept->Clear();
   FKept->SetSorted(false);
   const int n = GetCount();
