@@ -16,6 +16,7 @@
 namespace vcl {
 
 class TControl;
+class TCustomForm;
 class TAccessible;
 
 enum TAccessibleRole {
@@ -60,7 +61,13 @@ enum TAccessibleEvent {
   aeSelectionChanged,  // the selection among Source's children changed
   aeChildAdded,        // Child came at Index
   aeChildRemoved,      // Child at Index went
-  aeDestroyed          // Source is going away: forget it
+  // A form of the application (a frame): on screen the first time, activated (it came
+  // to the front with the keyboard), deactivated, and going away.
+  aeWindowCreated,
+  aeWindowActivated,
+  aeWindowDeactivated,
+  aeWindowDestroyed,
+  aeDestroyed  // Source is going away: forget it
 };
 
 struct TAccessibleEventInfo {
@@ -144,6 +151,9 @@ void NotifyAccessibleEvent(TAccessible* Source, TAccessibleEvent Event);
 void NotifyAccessibleState(TAccessible* Source, TAccessibleState State, bool Value);
 void NotifyControlEvent(TControl* Control, TAccessibleEvent Event);
 void NotifyControlState(TControl* Control, TAccessibleState State, bool Value);
+// A window event (aeWindow...) of a form the desktop sees, that is not a control's part
+// (a popup); a form that is already going away sends it only if it was described.
+void NotifyWindowEvent(TCustomForm* Form, TAccessibleEvent Event);
 
 // The control's accessible, made after those of the controls that own it (an owner
 // may describe its parts itself).

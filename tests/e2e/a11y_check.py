@@ -1,7 +1,7 @@
 """The demo as a screen reader sees it: started on this session's bus (and the X display
-of the caller), found on the accessibility bus, walked to Zelvo4, pressed open, a row
-selected and a row deleted through the bar, pressed closed; the events the bus carried
-are checked on the way.
+of the caller), found on the accessibility bus, its frame heard coming to the front,
+walked to Zelvo4 (named by its label), pressed open, a row selected and a row deleted
+through the bar, pressed closed; the events the bus carried are checked on the way.
 
     a11y_check.py PATH/TO/zelvo-demo WORKDIR
 """
@@ -96,8 +96,12 @@ def heard(kind, source, detail1=None):
                for t, s, d in events)
 
 
+# Zelvo4's label, which names it.
+ZELVO4 = "DropDownList ItemDrag Buttons Button's Hint PinDown"
+
 for kind in ("object:state-changed:expanded", "object:state-changed:focused",
-             "object:children-changed", "object:selection-changed", "object:text-changed"):
+             "object:children-changed", "object:selection-changed", "object:text-changed",
+             "window:activate"):
     pyatspi.Registry.registerEventListener(on_event, kind)
 
 env = dict(os.environ, SDL_VIDEODRIVER="x11")
@@ -130,18 +134,25 @@ try:
                      lambda: child_named(app, "Zelvo test", pyatspi.ROLE_FRAME))
     check(has_state(frame, pyatspi.STATE_SHOWING), "the frame is not showing")
 
-    combo = child_named(frame, "Zelvo4")
-    check(combo is not None, "no Zelvo4 in the frame")
+    # The form was activated after the bridge joined: a reader hears it come to the front.
+    wait_for("window:activate from the frame", lambda: heard("window:activate", "Zelvo test"))
+    check(has_state(frame, pyatspi.STATE_ACTIVE), "the frame is not active")
+
+    # Each combo box is named by the label that points at it (its FocusControl).
+    check(child_named(frame, "Zelvo4") is None, "Zelvo4 is named by its component name")
+    combo = child_named(frame, ZELVO4, pyatspi.ROLE_COMBO_BOX)
+    check(combo is not None, f"no combo box named {ZELVO4!r} (Zelvo4) in the frame")
     check(combo.getRole() == pyatspi.ROLE_COMBO_BOX, f"Zelvo4 is a {combo.getRoleName()}")
     check(text_of(combo) == "", f"Zelvo4 holds {text_of(combo)!r}")
-    flat = child_named(frame, "FlatZelvo1")
+    flat = child_named(frame, "Flat look DropDown PinDown", pyatspi.ROLE_COMBO_BOX)
     check(flat is not None and text_of(flat) == "Flat 100", "FlatZelvo1 does not hold \"Flat 100\"")
     for state in (pyatspi.STATE_ENABLED, pyatspi.STATE_SHOWING, pyatspi.STATE_FOCUSABLE,
                   pyatspi.STATE_EXPANDABLE):
         check(has_state(combo, state), f"Zelvo4 lacks {state}")
     for state in (pyatspi.STATE_EXPANDED, pyatspi.STATE_EDITABLE, pyatspi.STATE_MULTISELECTABLE):
         check(not has_state(combo, state), f"Zelvo4 has {state}")
-    check(has_state(child_named(frame, "Zelvo1"), pyatspi.STATE_MULTISELECTABLE),
+    check(has_state(child_named(frame, "DropDown Multiselect", pyatspi.ROLE_COMBO_BOX),
+                    pyatspi.STATE_MULTISELECTABLE),
           "Zelvo1 is not multiselectable")
 
     # The form's client area is at 183,140 (see demo_xvfb.sh); Zelvo4 at 368,8 in it.
@@ -154,8 +165,9 @@ try:
     check("press" in names, f"Zelvo4's actions are {names}")
     action.doAction(names.index("press"))
     wait_for("Zelvo4 expanded", lambda: has_state(combo, pyatspi.STATE_EXPANDED))
-    check(heard("object:state-changed:expanded", "Zelvo4", 1), "no expanded event from Zelvo4")
+    check(heard("object:state-changed:expanded", ZELVO4, 1), "no expanded event from Zelvo4")
 
+    # The popup's list goes by the control's component name.
     popup_list = fresh(combo).getChildAtIndex(0)
     check(popup_list.getRole() == pyatspi.ROLE_LIST, "Zelvo4's first child is not a list")
     wait_for("the list's rows", lambda: fresh(popup_list).childCount == 7)
@@ -173,7 +185,7 @@ try:
     wait_for("Zelvo4 to hold item3", lambda: text_of(fresh(combo)) == "item3")
     check(has_state(popup_list.getChildAtIndex(2), pyatspi.STATE_SELECTED), "item3 not selected")
     check(heard("object:selection-changed", "Zelvo4"), "no selection-changed from the list")
-    check(heard("object:text-changed", "Zelvo4"), "no text-changed from Zelvo4")
+    check(heard("object:text-changed", ZELVO4), "no text-changed from Zelvo4")
 
     # The bar's Delete through its action: the selected row goes (the popup is pinned).
     bar = fresh(combo).getChildAtIndex(1)
@@ -187,7 +199,7 @@ try:
 
     action.doAction(names.index("press"))
     wait_for("Zelvo4 closed", lambda: not has_state(combo, pyatspi.STATE_EXPANDED))
-    check(heard("object:state-changed:expanded", "Zelvo4", 0), "no collapse event from Zelvo4")
+    check(heard("object:state-changed:expanded", ZELVO4, 0), "no collapse event from Zelvo4")
     check(any(t.startswith("object:state-changed:focused") for t, _, _ in events),
           "no focus event at all")
 finally:

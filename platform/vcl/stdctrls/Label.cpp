@@ -207,6 +207,7 @@ const TClassInfo* TLabel::StaticClassInfo() {
           .Enum("Alignment", &TLabel::GetAlignment, &TLabel::SetAlignment, kAlignments,
                 StoredDefault(taLeftJustify))
           .Boolean("AutoSize", &TLabel::GetAutoSize, &TLabel::SetAutoSize, StoredDefault(true))
+          .Component("FocusControl", &TLabel::GetFocusControl, &TLabel::SetFocusControl)
           .Enum("Layout", &TLabel::GetLayout, &TLabel::SetLayout, kLayouts, StoredDefault(tlTop))
           .Boolean("ShowAccelChar", &TLabel::GetShowAccelChar, &TLabel::SetShowAccelChar,
                    StoredDefault(true))
@@ -219,7 +220,7 @@ const TClassInfo* TLabel::StaticClassInfo() {
        "Anchors",        "AutoSize",      "BiDiMode",
        "Caption",        "Color",         "Constraints",
        "DragCursor",     "DragKind",      "DragMode",
-       "Enabled",        "Font",          "Layout",
+       "Enabled",        "FocusControl",  "Font",          "Layout",
        "ParentBiDiMode", "ParentColor",   "ParentFont",
        "ParentShowHint", "ShowAccelChar", "ShowHint",
        "Transparent",    "Visible",       "WordWrap",
