@@ -1,5 +1,6 @@
 """The demo as a screen reader sees it: started on this session's bus (and the X display
-of the caller), found on the accessibility bus, its frame heard coming to the front,
+of the caller), found on the accessibility bus, its frame heard going to the back and
+coming to the front,
 walked to Zelvo4 (named by its label), pressed open, a row selected and a row deleted
 through the bar, pressed closed; the events the bus carried are checked on the way.
 
@@ -20,6 +21,7 @@ checks = 0
 
 def fail(message):
     print(f"a11y: {message}", file=sys.stderr)
+    print(f"a11y: the last events heard: {events[-20:]}", file=sys.stderr)
     sys.exit(1)
 
 
@@ -101,7 +103,7 @@ ZELVO4 = "DropDownList ItemDrag Buttons Button's Hint PinDown"
 
 for kind in ("object:state-changed:expanded", "object:state-changed:focused",
              "object:children-changed", "object:selection-changed", "object:text-changed",
-             "window:activate"):
+             "window:activate", "window:deactivate"):
     pyatspi.Registry.registerEventListener(on_event, kind)
 
 env = dict(os.environ, SDL_VIDEODRIVER="x11")
@@ -134,7 +136,18 @@ try:
                      lambda: child_named(app, "Zelvo test", pyatspi.ROLE_FRAME))
     check(has_state(frame, pyatspi.STATE_SHOWING), "the frame is not showing")
 
-    # The form was activated after the bridge joined: a reader hears it come to the front.
+    # The window goes to the back and comes to the front again (the X input focus moved
+    # away to the root window and back, as a desktop does): a reader hears both. The
+    # activation at start comes before the reader's side of the bus has caught up.
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zelvo test$"],
+                            capture_output=True, text=True).stdout.split()
+    check(window, "xdotool does not find the window \"Zelvo test\"")
+    root = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout.split()
+    root = root[root.index("id:") + 1]
+    subprocess.run(["xdotool", "windowfocus", "--sync", root], check=True)
+    wait_for("window:deactivate from the frame", lambda: heard("window:deactivate", "Zelvo test"))
+    check(not has_state(frame, pyatspi.STATE_ACTIVE), "the frame is still active")
+    subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=True)
     wait_for("window:activate from the frame", lambda: heard("window:activate", "Zelvo test"))
     check(has_state(frame, pyatspi.STATE_ACTIVE), "the frame is not active")
 
