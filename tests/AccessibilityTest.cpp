@@ -370,7 +370,8 @@ std::vector<std::pair<TAccessibleEvent, TAccessible*>> WindowEvents(
     const std::vector<Recorded>& events) {
   std::vector<std::pair<TAccessibleEvent, TAccessible*>> out;
   for (const Recorded& e : events)
-    if (e.event >= aeWindowCreated && e.event <= aeWindowDestroyed) out.emplace_back(e.event, e.source);
+    if (e.event >= aeWindowCreated && e.event <= aeWindowDestroyed)
+      out.emplace_back(e.event, e.source);
   return out;
 }
 
@@ -387,9 +388,9 @@ TEST_F(Accessibility, FramesTellWhenTheyComeToTheFrontAndGo) {
   EXPECT_EQ(other->GetRole(), arFrame);
   EXPECT_TRUE(other->HasState(asActive));
   EXPECT_FALSE(main->HasState(asActive));
-  EXPECT_EQ(WindowEvents(sink.Take()), (Events{{aeWindowCreated, other},
-                                              {aeWindowDeactivated, main},
-                                              {aeWindowActivated, other}}));
+  EXPECT_EQ(
+      WindowEvents(sink.Take()),
+      (Events{{aeWindowCreated, other}, {aeWindowDeactivated, main}, {aeWindowActivated, other}}));
 
   // Hidden and shown again: no second creation.
   second->Hide();
@@ -458,12 +459,14 @@ TEST_F(Accessibility, FileDialogPartsHaveRolesAndNames) {
   ASSERT_NE(frame, nullptr);
   // The dialog came to the front with the focus in its name field, and left again.
   const auto came = WindowEvents(shown);
-  EXPECT_NE(std::find(came.begin(), came.end(), std::make_pair(aeWindowCreated, frame)), came.end());
+  EXPECT_NE(std::find(came.begin(), came.end(), std::make_pair(aeWindowCreated, frame)),
+            came.end());
   EXPECT_NE(std::find(came.begin(), came.end(), std::make_pair(aeWindowActivated, frame)),
             came.end());
   EXPECT_TRUE(Has(shown, aeFocus, edit));
   const auto went = WindowEvents(sink.Take());
-  EXPECT_NE(std::find(went.begin(), went.end(), std::make_pair(aeWindowDestroyed, frame)), went.end());
+  EXPECT_NE(std::find(went.begin(), went.end(), std::make_pair(aeWindowDestroyed, frame)),
+            went.end());
   EXPECT_TRUE(sink.destroyed.count(frame));
 }
 

@@ -43,9 +43,9 @@ enum TTypeKind {
   tkEnumeration,
   tkSet,
   tkColor,
-  tkClass,    // a TPersistent sub-object whose own properties are published (Font, Items)
-  tkMethod,   // an event
-  tkStrings,  // a list of strings (TStrings' "Strings")
+  tkClass,      // a TPersistent sub-object whose own properties are published (Font, Items)
+  tkMethod,     // an event
+  tkStrings,    // a list of strings (TStrings' "Strings")
   tkComponent,  // another component of the same form, written by its name (FocusControl)
 };
 
@@ -311,8 +311,7 @@ class TClassBuilder {
   // class, the setter takes one. The class must free-notify itself of the referenced
   // component and clear the reference when it goes.
   template <class G, class S>
-  TClassBuilder& Component(const std::string& name, G get, S set,
-                           TStoredRule st = StoredAlways()) {
+  TClassBuilder& Component(const std::string& name, G get, S set, TStoredRule st = StoredAlways()) {
     using P = detail::GetterResult<T, G>;
     static_assert(std::is_pointer_v<P> && std::is_base_of_v<TComponent, std::remove_pointer_t<P>>,
                   "a component reference is a pointer to a component class");

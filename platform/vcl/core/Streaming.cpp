@@ -412,16 +412,18 @@ class Reader {
       if (!SameText(r.name, "nil")) {
         target = FindComponentReference(FRoot, r.name);
         if (!target)
-          throw EReadError(Format("line %d: expected the name of a component of %s for %s, "
-                                  "found unknown component %s",
-                                  r.line, FRoot->ClassName(), r.path, r.name));
+          throw EReadError(
+              Format("line %d: expected the name of a component of %s for %s, "
+                     "found unknown component %s",
+                     r.line, FRoot->ClassName(), r.path, r.name));
       }
       bool typed = true;
       AtLine(r.line, "a component that " + r.path + " accepts",
              [&] { typed = r.prop->SetComponent(r.holder, target); });
       if (!typed)
-        throw EReadError(Format("line %d: expected a component of the class %s holds, found %s (%s)",
-                                r.line, r.path, r.name, target->ClassName()));
+        throw EReadError(
+            Format("line %d: expected a component of the class %s holds, found %s (%s)", r.line,
+                   r.path, r.name, target->ClassName()));
     }
     FReferences.clear();
   }

@@ -320,8 +320,8 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (Control == FActiveControl) return;
   // A form being read names its control before it can take the focus (it may still be
   // hidden, or its parent not yet shown); the form gives it the focus when activated.
-  if (Control && (Control == this || !ContainsControl(Control) ||
-                  (!IsLoading() && !Control->CanFocus())))
+  if (Control &&
+      (Control == this || !ContainsControl(Control) || (!IsLoading() && !Control->CanFocus())))
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   if (FActiveControl) RemoveFreeNotification(FActiveControl);
   FActiveControl = Control;
@@ -587,16 +587,16 @@ const TClassInfo* TForm::StaticClassInfo() {
           .Event("OnPaint", &TForm::OnPaint)
           .Event("OnShow", &TForm::OnShow)
           .Build(),
-      {"Left",        "Top",          "Width",       "Height",         "ActiveControl",
-       "AutoScroll",
-       "BiDiMode",    "BorderIcons",  "BorderStyle", "Caption",        "ClientHeight",
-       "ClientWidth", "Color",        "Constraints", "Ctl3D",          "Font",
-       "FormStyle",   "Hint",         "KeyPreview",  "OldCreateOrder", "ParentBiDiMode",
-       "Position",    "Scaled",       "ShowHint",    "Visible",        "WindowState",
-       "OnActivate",  "OnClick",      "OnClose",     "OnCloseQuery",   "OnCreate",
-       "OnDblClick",  "OnDeactivate", "OnDestroy",   "OnHide",         "OnKeyDown",
-       "OnKeyPress",  "OnKeyUp",      "OnMouseDown", "OnMouseMove",    "OnMouseUp",
-       "OnPaint",     "OnResize",     "OnShow",      "PixelsPerInch",  "TextHeight"});
+      {"Left",           "Top",         "Width",        "Height",      "ActiveControl",
+       "AutoScroll",     "BiDiMode",    "BorderIcons",  "BorderStyle", "Caption",
+       "ClientHeight",   "ClientWidth", "Color",        "Constraints", "Ctl3D",
+       "Font",           "FormStyle",   "Hint",         "KeyPreview",  "OldCreateOrder",
+       "ParentBiDiMode", "Position",    "Scaled",       "ShowHint",    "Visible",
+       "WindowState",    "OnActivate",  "OnClick",      "OnClose",     "OnCloseQuery",
+       "OnCreate",       "OnDblClick",  "OnDeactivate", "OnDestroy",   "OnHide",
+       "OnKeyDown",      "OnKeyPress",  "OnKeyUp",      "OnMouseDown", "OnMouseMove",
+       "OnMouseUp",      "OnPaint",     "OnResize",     "OnShow",      "PixelsPerInch",
+       "TextHeight"});
   return &info;
 }
 

@@ -215,18 +215,14 @@ const TClassInfo* TLabel::StaticClassInfo() {
                    StoredDefault(false))
           .Boolean("WordWrap", &TLabel::GetWordWrap, &TLabel::SetWordWrap, StoredDefault(false))
           .Build(),
-      {"Left",           "Top",           "Width",
-       "Height",         "Align",         "Alignment",
-       "Anchors",        "AutoSize",      "BiDiMode",
-       "Caption",        "Color",         "Constraints",
-       "DragCursor",     "DragKind",      "DragMode",
-       "Enabled",        "FocusControl",  "Font",          "Layout",
-       "ParentBiDiMode", "ParentColor",   "ParentFont",
-       "ParentShowHint", "ShowAccelChar", "ShowHint",
-       "Transparent",    "Visible",       "WordWrap",
-       "OnClick",        "OnDblClick",    "OnDragDrop",
-       "OnDragOver",     "OnEndDrag",     "OnMouseDown",
-       "OnMouseMove",    "OnMouseUp",     "OnStartDrag"});
+      {"Left",        "Top",          "Width",          "Height",        "Align",
+       "Alignment",   "Anchors",      "AutoSize",       "BiDiMode",      "Caption",
+       "Color",       "Constraints",  "DragCursor",     "DragKind",      "DragMode",
+       "Enabled",     "FocusControl", "Font",           "Layout",        "ParentBiDiMode",
+       "ParentColor", "ParentFont",   "ParentShowHint", "ShowAccelChar", "ShowHint",
+       "Transparent", "Visible",      "WordWrap",       "OnClick",       "OnDblClick",
+       "OnDragDrop",  "OnDragOver",   "OnEndDrag",      "OnMouseDown",   "OnMouseMove",
+       "OnMouseUp",   "OnStartDrag"});
   return &info;
 }
 
