@@ -32,6 +32,15 @@ if(NOT TARGET PkgConfig::SDL2 AND (ZELVO_WITH_SDL OR ZELVO_NEED_SDL2))
     pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
   endif()
 endif()
+# The accessibility bridge's ATK and AT-SPI bridge libraries: the build looks for them
+# itself (platform/a11y, optional); an installed bridge needs them again
+# (ZELVO_NEED_ATSPI, set by the config file).
+if(ZELVO_NEED_ATSPI AND NOT TARGET PkgConfig::ATSPI_BRIDGE)
+  pkg_check_modules(ATSPI_BRIDGE QUIET IMPORTED_TARGET atk-bridge-2.0 atk gobject-2.0 glib-2.0)
+  if(NOT ATSPI_BRIDGE_FOUND)
+    list(APPEND ZELVO_DEPENDENCIES_MISSING atk-bridge-2.0)
+  endif()
+endif()
 # On X11 the SDL backend grabs the pointer itself while a popup is open (ZELVO_NEED_X11,
 # set by the config file, when the libraries were built with it).
 if(NOT TARGET PkgConfig::X11 AND ((ZELVO_WITH_SDL AND SDL2_FOUND) OR ZELVO_NEED_X11))

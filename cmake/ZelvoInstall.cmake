@@ -1,12 +1,19 @@
 # Install rules: the libraries with their exported targets (Zelvo::win, Zelvo::vcl,
-# Zelvo::zelvo), the headers under include/zelvo keeping the paths programs include
+# Zelvo::zelvo, and Zelvo::atspi when the accessibility bridge was built), the headers under include/zelvo keeping the paths programs include
 # ("zelvo/Zelvo.h", "platform/vcl/Forms.h"), the CMake package and pkg-config files, the
 # demo program; and the Debian package made from them by cpack.
 include(CMakePackageConfigHelpers)
 
 set(ZELVO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Zelvo)
 
-install(TARGETS zelvo_win zelvo_vcl zelvo
+set(ZELVO_INSTALL_TARGETS zelvo_win zelvo_vcl zelvo)
+if(TARGET zelvo_atspi)
+  list(APPEND ZELVO_INSTALL_TARGETS zelvo_atspi)
+  set(ZELVO_NEED_ATSPI ON)
+else()
+  set(ZELVO_NEED_ATSPI OFF)
+endif()
+install(TARGETS ${ZELVO_INSTALL_TARGETS}
         EXPORT ZelvoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
@@ -66,6 +73,13 @@ string(REGEX REPLACE "/$" "" ZELVO_PC_PREFIX "${ZELVO_PC_PREFIX}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/zelvo.pc.in ${PROJECT_BINARY_DIR}/zelvo.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/zelvo.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT dev)
+# The bridge on its own: pkg-config --libs zelvo-atspi brings zelvo and ATK along.
+if(ZELVO_NEED_ATSPI)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/zelvo-atspi.pc.in ${PROJECT_BINARY_DIR}/zelvo-atspi.pc
+                 @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/zelvo-atspi.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+endif()
 
 if(TARGET zelvo-demo)
   install(TARGETS zelvo-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)

@@ -22,6 +22,7 @@ object Form1: TForm1
     Width = 51
     Height = 26
     Caption = 'DropDown Multiselect'
+    FocusControl = Zelvo1
     WordWrap = True
   end
   object Label2: TLabel
@@ -30,6 +31,7 @@ object Form1: TForm1
     Width = 67
     Height = 26
     Caption = 'DropDownList ItemDrag'
+    FocusControl = Zelvo2
     WordWrap = True
   end
   object Label3: TLabel
@@ -38,6 +40,7 @@ object Form1: TForm1
     Width = 94
     Height = 39
     Caption = 'DropDownList ItemDrag CustomPopupWidth'
+    FocusControl = Zelvo3
     WordWrap = True
   end
   object Label4: TLabel
@@ -46,6 +49,7 @@ object Form1: TForm1
     Width = 67
     Height = 65
     Caption = 'DropDownList ItemDrag Buttons Button''s Hint PinDown'
+    FocusControl = Zelvo4
     WordWrap = True
   end
   object Label5: TLabel
@@ -54,6 +58,7 @@ object Form1: TForm1
     Width = 81
     Height = 39
     Caption = 'OwnerDrawFixed ItemDrag Buttons'
+    FocusControl = Zelvo5
     WordWrap = True
   end
   object Label6: TLabel
@@ -62,6 +67,7 @@ object Form1: TForm1
     Width = 94
     Height = 78
     Caption = 'OwnerDrawVariable ItemDrag      Buttons                   - Up                        - Down                    - Pin'
+    FocusControl = Zelvo6
     WordWrap = True
   end
   object Label7: TLabel
@@ -70,6 +76,7 @@ object Form1: TForm1
     Width = 97
     Height = 52
     Caption = 'DropDownList ItemDrag Buttons (-Pin) CustomInplaceEditor'
+    FocusControl = Zelvo7
     WordWrap = True
   end
   object Label8: TLabel
@@ -78,6 +85,7 @@ object Form1: TForm1
     Width = 54
     Height = 39
     Caption = 'Flat look DropDown PinDown'
+    FocusControl = FlatZelvo1
     WordWrap = True
   end
   object Zelvo1: TZelvo

@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "demo/Unit1.h"
 #include "platform/vcl/Accessibility.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Label.h"
@@ -67,9 +73,13 @@ class RecordingSink : public TAccessibleSink {
   std::set<TAccessible*> destroyed;
 };
 
-TAccessible* ChildNamed(TAccessible* parent, const std::string& name) {
-  for (int i = 0; i < parent->GetChildCount(); ++i)
-    if (parent->GetChild(i)->GetName() == name) return parent->GetChild(i);
+// The first child of that name (and role, unless arUnknown).
+TAccessible* ChildNamed(TAccessible* parent, const std::string& name,
+                        TAccessibleRole role = arUnknown) {
+  for (int i = 0; i < parent->GetChildCount(); ++i) {
+    TAccessible* child = parent->GetChild(i);
+    if (child->GetName() == name && (role == arUnknown || child->GetRole() == role)) return child;
+  }
   return nullptr;
 }
 
@@ -105,26 +115,32 @@ TEST_F(Accessibility, TreeFromApplicationToTheDemoControls) {
   EXPECT_EQ(frame->GetParent(), app);
   EXPECT_EQ(frame->GetChildCount(), form->GetControlCount());
 
+  // The form's description points each label at its control: the combo boxes are
+  // named by their labels.
   struct Case {
     std::string name;
     TAccessibleRole role;
-  } cases[] = {{"Zelvo1", arComboBox},
-               {"Zelvo4", arComboBox},
-               {"FlatZelvo1", arComboBox},
-               {"DropDown Multiselect", arLabel},
-               {"Button1", arPushButton}};
+    TControl* control;
+  } cases[] = {{"DropDown Multiselect", arComboBox, form->Zelvo1},
+               {"DropDownList ItemDrag Buttons Button's Hint PinDown", arComboBox, form->Zelvo4},
+               {"Flat look DropDown PinDown", arComboBox, form->FlatZelvo1},
+               {"DropDown Multiselect", arLabel, form->Label1},
+               {"Button1", arPushButton, form->Button1}};
   for (const Case& c : cases) {
-    TAccessible* child = ChildNamed(frame, c.name);
+    TAccessible* child = ChildNamed(frame, c.name, c.role);
     ASSERT_NE(child, nullptr) << c.name;
-    EXPECT_EQ(child->GetRole(), c.role) << c.name;
+    EXPECT_EQ(child, Of(c.control)) << c.name;
     EXPECT_EQ(child->GetParent(), frame) << c.name;
     EXPECT_GE(child->GetIndexInParent(), 0) << c.name;
   }
-  EXPECT_EQ(Of(form->Zelvo4)->GetPath(), app->GetName() + "/Zelvo test/Zelvo4");
+  EXPECT_EQ(Of(form->Zelvo4)->GetPath(),
+            app->GetName() + "/Zelvo test/DropDownList ItemDrag Buttons Button's Hint PinDown");
 }
 
 TEST_F(Accessibility, ControlNamedByItsLabelThenHintThenName) {
   TAccessible* combo = Of(form->Zelvo2);
+  EXPECT_EQ(combo->GetName(), "DropDownList ItemDrag");
+  form->Label2->SetFocusControl(nullptr);
   EXPECT_EQ(combo->GetName(), "Zelvo2");
   form->Zelvo2->SetHint("Fruit");
   EXPECT_EQ(combo->GetName(), "Fruit");
@@ -351,10 +367,119 @@ TEST_F(Accessibility, DestroyedControlsAreForgottenAndNothingWithoutASink) {
   SetAccessibleSink(&sink);
 
   TAccessible* combo = Of(form->Zelvo3);
+  const std::string name = combo->GetName();
   delete form->Zelvo3;
   form->Zelvo3 = nullptr;
   EXPECT_TRUE(sink.destroyed.count(combo));
-  EXPECT_EQ(ChildNamed(Frame(), "Zelvo3"), nullptr);
+  EXPECT_EQ(ChildNamed(Frame(), name, arComboBox), nullptr);
+  // Its label forgot it, and is still there under its own name.
+  EXPECT_EQ(form->Label3->GetFocusControl(), nullptr);
+  EXPECT_NE(ChildNamed(Frame(), name, arLabel), nullptr);
+}
+
+// The window events of a frame, in order: other kinds of events are left out.
+std::vector<std::pair<TAccessibleEvent, TAccessible*>> WindowEvents(
+    const std::vector<Recorded>& events) {
+  std::vector<std::pair<TAccessibleEvent, TAccessible*>> out;
+  for (const Recorded& e : events)
+    if (e.event >= aeWindowCreated && e.event <= aeWindowDestroyed)
+      out.emplace_back(e.event, e.source);
+  return out;
+}
+
+TEST_F(Accessibility, FramesTellWhenTheyComeToTheFrontAndGo) {
+  using Events = std::vector<std::pair<TAccessibleEvent, TAccessible*>>;
+  TAccessible* main = Frame();
+  auto* second = new TForm(nullptr);
+  second->SetCaption("Second");
+  second->SetBounds(40, 40, 200, 120);
+  second->Show();
+  session.RunUntilIdle();
+  TAccessible* other = ChildNamed(GetApplicationAccessible(), "Second");
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->GetRole(), arFrame);
+  EXPECT_TRUE(other->HasState(asActive));
+  EXPECT_FALSE(main->HasState(asActive));
+  EXPECT_EQ(
+      WindowEvents(sink.Take()),
+      (Events{{aeWindowCreated, other}, {aeWindowDeactivated, main}, {aeWindowActivated, other}}));
+
+  // Hidden and shown again: no second creation.
+  second->Hide();
+  session.RunUntilIdle();
+  second->Show();
+  session.RunUntilIdle();
+  for (const auto& e : WindowEvents(sink.Take())) EXPECT_NE(e.first, aeWindowCreated);
+
+  delete second;
+  session.RunUntilIdle();
+  const auto events = WindowEvents(sink.Take());
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), std::make_pair(aeWindowDestroyed, other));
+  EXPECT_EQ(events.back(), std::make_pair(aeWindowActivated, main));
+  EXPECT_TRUE(sink.destroyed.count(other));
+
+  // A control's popup is no window of its own for a reader.
+  ASSERT_TRUE(Of(form->Zelvo4)->DoAction(0));
+  session.RunUntilIdle();
+  ASSERT_TRUE(form->Zelvo4->GetDroppedDown());
+  EXPECT_EQ(WindowEvents(sink.Take()), Events{});
+}
+
+TEST_F(Accessibility, FileDialogPartsHaveRolesAndNames) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("zelvo-a11y-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "sub");
+  std::ofstream(folder / "notes.txt") << "x";
+  TOpenDialog dialog(nullptr);
+  dialog.SetInitialDir(folder.string());
+  TAccessible* frame = nullptr;
+  TAccessible* edit = nullptr;
+  std::vector<Recorded> shown;
+  session.GetRobot().Then([&] {
+    shown = sink.Take();
+    TCustomForm* form = Screen->GetActiveForm();
+    ASSERT_NE(form, nullptr);
+    frame = form->GetAccessible();
+    EXPECT_EQ(frame->GetRole(), arFrame);
+    EXPECT_EQ(frame->GetName(), "Open");
+    EXPECT_EQ(frame->GetParent(), GetApplicationAccessible());
+    struct Case {
+      std::string name;
+      TAccessibleRole role;
+    } cases[] = {{"Look in:", arLabel},       {"Look in:", arList},     {"Up", arPushButton},
+                 {"File name:", arLabel},     {"File name:", arText},   {"Open", arPushButton},
+                 {"Files of type:", arLabel}, {"Cancel", arPushButton}, {folder.string(), arLabel}};
+    for (const Case& c : cases) {
+      TAccessible* part = ChildNamed(frame, c.name, c.role);
+      ASSERT_NE(part, nullptr) << c.name << " " << c.role;
+      EXPECT_TRUE(part->HasState(asShowing) && part->HasState(asEnabled)) << c.name;
+    }
+    // The list says which folder it shows, and its rows are the folder's entries.
+    TAccessible* list = ChildNamed(frame, "Look in:", arList);
+    EXPECT_EQ(list->GetDescription(), folder.string());
+    ASSERT_GE(list->GetChildCount(), 3);
+    EXPECT_EQ(list->GetChild(2)->GetName(), "notes.txt");
+    edit = ChildNamed(frame, "File name:", arText);
+    EXPECT_TRUE(edit->HasState(asFocused));
+    EXPECT_TRUE(edit->IsTextEditable());
+    // A reader presses Cancel.
+    ASSERT_TRUE(ChildNamed(frame, "Cancel", arPushButton)->DoAction(0));
+  });
+  EXPECT_FALSE(dialog.Execute());
+  fs::remove_all(folder);
+  ASSERT_NE(frame, nullptr);
+  // The dialog came to the front with the focus in its name field, and left again.
+  const auto came = WindowEvents(shown);
+  EXPECT_NE(std::find(came.begin(), came.end(), std::make_pair(aeWindowCreated, frame)),
+            came.end());
+  EXPECT_NE(std::find(came.begin(), came.end(), std::make_pair(aeWindowActivated, frame)),
+            came.end());
+  EXPECT_TRUE(Has(shown, aeFocus, edit));
+  const auto went = WindowEvents(sink.Take());
+  EXPECT_NE(std::find(went.begin(), went.end(), std::make_pair(aeWindowDestroyed, frame)),
+            went.end());
+  EXPECT_TRUE(sink.destroyed.count(frame));
 }
 
 // --- rows that belong to items

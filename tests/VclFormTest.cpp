@@ -5,7 +5,9 @@
 
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Label.h"
 #include "platform/vcl/Streaming.h"
+#include "platform/vcl/TypInfo.h"
 #include "platform/win/headless/HeadlessSession.h"
 #include "tests/VclControlTestHost.h"
 
@@ -460,5 +462,107 @@ TEST(VclForm, DeletedControlFiresNothingButItsFormStillDoes) {
   f->Other->SetFocus();
   session.RunUntilIdle();
   EXPECT_EQ(log, std::vector<std::string>{"enter notes"});
+  delete f;
+}
+
+namespace {
+
+// The label and the form name the edit before the edit is read.
+constexpr const char* kLinkedForm = R"(object Linked: TForm
+  ActiveControl = Edit1
+  Caption = 'Linked'
+  object Label1: TLabel
+    Caption = '&Name'
+    FocusControl = Edit1
+  end
+  object Edit2: TEdit
+  end
+  object Edit1: TEdit
+    Top = 40
+  end
+end
+)";
+
+template <class T>
+T* Named(TComponent* root, const char* name) {
+  return dynamic_cast<T*>(root->FindComponent(name));
+}
+
+}  // namespace
+
+TEST(VclForm, ComponentReferencesAreReadByNameForwardAndWrittenBack) {
+  HeadlessSession session;
+  auto* f = dynamic_cast<TForm*>(CreateComponentText(kLinkedForm, nullptr));
+  ASSERT_NE(f, nullptr);
+  auto* edit = Named<TEdit>(f, "Edit1");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(Named<TLabel>(f, "Label1")->GetFocusControl(), edit);
+  EXPECT_EQ(f->GetActiveControl(), edit);
+  EXPECT_EQ(GetPropValue(Named<TLabel>(f, "Label1"), "FocusControl"), TValue::FromIdent("Edit1"));
+
+  const std::string text = WriteComponentText(f);
+  EXPECT_NE(text.find("  ActiveControl = Edit1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("    FocusControl = Edit1\n"), std::string::npos) << text;
+  auto* again = dynamic_cast<TForm*>(CreateComponentText(text, nullptr));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetActiveControl(), Named<TEdit>(again, "Edit1"));
+  EXPECT_EQ(Named<TLabel>(again, "Label1")->GetFocusControl(), Named<TEdit>(again, "Edit1"));
+  EXPECT_EQ(WriteComponentText(again), text);
+  delete again;
+
+  // Named while the form was read and hidden; it takes the focus when the form shows.
+  f->Show();
+  session.RunUntilIdle();
+  EXPECT_TRUE(edit->Focused());
+  delete f;
+}
+
+TEST(VclForm, ComponentReferenceErrorsNameThePropertyAndTheName) {
+  HeadlessSession session;
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* message;
+  } cases[] = {
+      {"FocusControl = Edit1", "FocusControl = Edit9",
+       "line 6: expected the name of a component of TForm for FocusControl, found unknown "
+       "component Edit9"},
+      {"ActiveControl = Edit1", "ActiveControl = Label1",
+       "line 2: expected a component of the class ActiveControl holds, found Label1 (TLabel)"},
+      {"FocusControl = Edit1", "FocusControl = 'Edit1'",
+       "line 6: expected a component name for FocusControl"},
+  };
+  for (const Case& c : cases) {
+    std::string text = kLinkedForm;
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    try {
+      CreateComponentText(text, nullptr);
+      ADD_FAILURE() << "read without error: " << c.to;
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_EQ(Screen->GetFormCount(), 0) << "what was read is freed: " << c.to;
+  }
+}
+
+TEST(VclForm, DestroyingAReferencedComponentClearsTheReference) {
+  HeadlessSession session;
+  auto* f = dynamic_cast<TForm*>(CreateComponentText(kLinkedForm, nullptr));
+  ASSERT_NE(f, nullptr);
+  auto* label = Named<TLabel>(f, "Label1");
+  delete Named<TEdit>(f, "Edit1");
+  EXPECT_EQ(label->GetFocusControl(), nullptr);
+  EXPECT_EQ(f->GetActiveControl(), nullptr);
+  const std::string text = WriteComponentText(f);
+  EXPECT_EQ(text.find("FocusControl"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ActiveControl"), std::string::npos) << text;
+
+  // Set by name in code too; the label that goes first leaves nothing behind in the edit.
+  SetPropValue(label, "FocusControl", TValue::FromIdent("Edit2"));
+  auto* edit2 = Named<TEdit>(f, "Edit2");
+  EXPECT_EQ(label->GetFocusControl(), edit2);
+  EXPECT_THROW(SetPropValue(label, "FocusControl", TValue::FromIdent("Nothing")), EPropertyError);
+  delete label;
+  delete edit2;
   delete f;
 }

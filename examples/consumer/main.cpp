@@ -4,6 +4,9 @@
 //
 //   zelvo-consumer [PNG]    prints "Name: Class" per component and the fruit chosen,
 //                           saves the screen to PNG if given; exits 1 if a class is missing
+//
+// Built with the accessibility bridge (ZELVO_HAVE_ATSPI) it also says so; a headless run
+// never joins the bus.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -14,6 +17,9 @@
 #include "platform/vcl/Streaming.h"
 #include "platform/vcl/TypInfo.h"
 #include "platform/win/headless/HeadlessSession.h"
+#ifdef ZELVO_HAVE_ATSPI
+#include "platform/a11y/AtspiBridge.h"
+#endif
 
 namespace {
 
@@ -106,6 +112,9 @@ int main(int argc, char** argv) {
     }
     const vcl::TValue chosen = vcl::GetPropValue(form->FindComponent("Fruit"), "Text");
     std::printf("chosen: %s\n", chosen.Str.c_str());
+#ifdef ZELVO_HAVE_ATSPI
+    std::printf("accessibility bridge: %s\n", atspi::BridgeRunning() ? "running" : "linked");
+#endif
     if (argc > 1 && !session.SavePng(argv[1])) throw std::runtime_error("cannot write PNG");
 
     int missing = 0;

@@ -44,7 +44,7 @@ struct ZelvoAtkClass {
 };
 
 // Interfaces beyond AtkComponent, by what the object offers when it is first wrapped.
-enum : unsigned { kAction = 1, kSelection = 2, kText = 4 };
+enum : unsigned { kAction = 1, kSelection = 2, kText = 4, kWindow = 8 };
 
 struct BridgeState {
   std::string programName;
@@ -596,6 +596,11 @@ GType TypeFor(unsigned mask) {
     const GInterfaceInfo editable{EditableTextInit, nullptr, nullptr};
     g_type_add_interface_static(type, ATK_TYPE_EDITABLE_TEXT, &editable);
   }
+  if (mask & kWindow) {
+    // AtkWindow has no methods: frames implement it for its signals (window:activate …).
+    const GInterfaceInfo window{nullptr, nullptr, nullptr};
+    g_type_add_interface_static(type, ATK_TYPE_WINDOW, &window);
+  }
   types[mask] = type;
   return type;
 }
@@ -607,6 +612,7 @@ AtkObject* Wrap(TAccessible* object) {
   if (object->GetActionCount() > 0) mask |= kAction;
   if (object->HasSelection()) mask |= kSelection;
   if (object->HasText()) mask |= kText;
+  if (object->GetRole() == vcl::arFrame) mask |= kWindow;
   auto* atk = ATK_OBJECT(g_object_new(TypeFor(mask), nullptr));
   reinterpret_cast<ZelvoAtk*>(atk)->object = object;
   atk->role = RoleOf(object->GetRole());
@@ -629,11 +635,13 @@ class Sink : public vcl::TAccessibleSink {
       Forget(info.Source);
       return;
     }
-    // Events of objects nobody asked about yet still matter for focus and for the
-    // expanded popup; the rest concern only objects a reader has seen.
-    AtkObject* atk = info.Event == vcl::aeFocus || info.Event == vcl::aeStateChanged
-                         ? Wrap(info.Source)
-                         : Find(info.Source);
+    // Events of objects nobody asked about yet still matter for focus, the expanded
+    // popup and a window coming to the front; the rest concern only objects a reader
+    // has seen.
+    const bool announce = info.Event == vcl::aeFocus || info.Event == vcl::aeStateChanged ||
+                          info.Event == vcl::aeWindowCreated ||
+                          info.Event == vcl::aeWindowActivated;
+    AtkObject* atk = announce ? Wrap(info.Source) : Find(info.Source);
     if (!atk) return;
     switch (info.Event) {
       case vcl::aeFocus:
@@ -672,6 +680,18 @@ class Sink : public vcl::TAccessibleSink {
                                 info.Event == vcl::aeChildAdded ? "children-changed::add"
                                                                 : "children-changed::remove",
                                 info.Index, Wrap(info.Child));
+        break;
+      case vcl::aeWindowActivated:
+      case vcl::aeWindowDeactivated: {
+        const bool active = info.Event == vcl::aeWindowActivated;
+        atk_object_notify_state_change(atk, ATK_STATE_ACTIVE, active);
+        if (ATK_IS_WINDOW(atk)) g_signal_emit_by_name(atk, active ? "activate" : "deactivate");
+        break;
+      }
+      case vcl::aeWindowCreated:
+      case vcl::aeWindowDestroyed:
+        if (ATK_IS_WINDOW(atk))
+          g_signal_emit_by_name(atk, info.Event == vcl::aeWindowCreated ? "create" : "destroy");
         break;
       case vcl::aeDestroyed:
         break;

@@ -18,6 +18,7 @@
 namespace vcl {
 
 class TControl;
+class TCustomForm;
 class TAccessible;
 
 enum TAccessibleRole {
@@ -66,6 +67,12 @@ enum TAccessibleEvent {
   aeTextDeleted,       // Text (Length characters) at character Index went
   aeCaretMoved,        // the caret is now at character Index
   aeTextSelectionChanged,
+  // A form of the application (a frame): on screen the first time, activated (it came
+  // to the front with the keyboard), deactivated, and going away.
+  aeWindowCreated,
+  aeWindowActivated,
+  aeWindowDeactivated,
+  aeWindowDestroyed,
   aeDestroyed  // Source is going away: forget it
 };
 
@@ -212,6 +219,9 @@ void NotifyAccessibleEvent(TAccessible* Source, TAccessibleEvent Event);
 void NotifyAccessibleState(TAccessible* Source, TAccessibleState State, bool Value);
 void NotifyControlEvent(TControl* Control, TAccessibleEvent Event);
 void NotifyControlState(TControl* Control, TAccessibleState State, bool Value);
+// A window event (aeWindow...) of a form the desktop sees, that is not a control's part
+// (a popup); a form that is already going away sends it only if it was described.
+void NotifyWindowEvent(TCustomForm* Form, TAccessibleEvent Event);
 
 // The control's accessible, made after those of the controls that own it (an owner
 // may describe its parts itself).

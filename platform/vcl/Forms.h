@@ -196,6 +196,7 @@ class TCustomForm : public TCustomControl {
   bool FActive = false;
   bool FModal = false;
   bool FDestroyAnnounced = false;
+  bool FWindowAnnounced = false;  // a reader heard the window come on screen
   TModalResult FModalResult = mrNone;
   bool FPositioned = false;
   int FClientWidth = 0;  // asked for before the window existed

@@ -14,13 +14,19 @@
 // Values: strings ('quoted' with '' for a quote, #13 or #$D character codes emitted as
 // UTF-8, parts adjacent, and "+" joining strings across lines), integers (decimal,
 // negative, $hex), identifiers (enumerations, True/False, colours), sets [a, b] and
-// string lists ( 'x' 'y' ).
+// string lists ( 'x' 'y' ). Properties that refer to another component (a label's
+// FocusControl, a form's ActiveControl) hold its name: the root's own or that of a
+// component the root owns.
 //
 // The reader creates nested objects in file order, owned by the root, with
 // SetParentComponent(enclosing object), and applies properties in the order they
-// appear. Every component read carries csLoading and csReading meanwhile and gets
-// Loaded() afterwards, the root first. Any error raises EReadError (EParserError for
-// syntax) "line N: expected ...", after everything created so far has been freed.
+// appear. Component references are set once the whole text is read, so they may name
+// objects that come later; a name that matches nothing is an error naming the property
+// and the name. The writer writes a reference only when it names the root or a named
+// component the root owns. Every component read carries csLoading and csReading
+// meanwhile and gets Loaded() afterwards, the root first. Any error raises EReadError
+// (EParserError for syntax) "line N: expected ...", after everything created so far has
+// been freed.
 #pragma once
 
 #include <string>

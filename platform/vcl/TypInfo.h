@@ -43,9 +43,10 @@ enum TTypeKind {
   tkEnumeration,
   tkSet,
   tkColor,
-  tkClass,    // a TPersistent sub-object whose own properties are published (Font, Items)
-  tkMethod,   // an event
-  tkStrings,  // a list of strings (TStrings' "Strings")
+  tkClass,      // a TPersistent sub-object whose own properties are published (Font, Items)
+  tkMethod,     // an event
+  tkStrings,    // a list of strings (TStrings' "Strings")
+  tkComponent,  // another component of the same form, written by its name (FocusControl)
 };
 
 // A property value on its way between text and object.
@@ -116,6 +117,10 @@ struct TPropInfo {
   std::function<TPersistent*(TObject*)> GetObject;            // tkClass
   std::function<bool(TObject*, const std::any&)> BindMethod;  // tkMethod; false: wrong type
   std::function<bool(TObject*)> IsAssigned;                   // tkMethod
+  // tkComponent: the referenced component, and storing one; false when it is not of the
+  // class the property holds (nothing is stored then).
+  std::function<TComponent*(TObject*)> GetComponent;
+  std::function<bool(TObject*, TComponent*)> SetComponent;
 
   bool IsStored(TObject* instance) const;
 };
@@ -171,8 +176,15 @@ TValue TextToNative(const TPropInfo& prop, const TValue& text);
 // The inverse, as the writer emits it.
 TValue NativeToText(const TPropInfo& prop, const TValue& native);
 
+// Component references (tkComponent) read as the referenced component's name (an
+// identifier, vaNull when there is none) and are set by name, looked up among the
+// components of the owner of the component that holds the property (its form).
 TValue GetPropValue(TObject* instance, std::string_view path);                     // native form
 void SetPropValue(TObject* instance, std::string_view path, const TValue& value);  // text form
+
+// The component a form description's reference names: Root itself or one it owns
+// (ignoring case); nullptr if none.
+TComponent* FindComponentReference(TComponent* Root, std::string_view Name);
 
 // ---------------------------------------------------------------------------
 namespace detail {
@@ -292,6 +304,25 @@ class TClassBuilder {
   TClassBuilder& Object(const std::string& name, G get, TStoredRule st = StoredAlways()) {
     TPropInfo p = Named(name, tkClass, std::move(st));
     p.GetObject = [get](TObject* o) -> TPersistent* { return std::invoke(get, Self(o)); };
+    return Add(std::move(p));
+  }
+
+  // A reference to another component: the getter answers a pointer to a component
+  // class, the setter takes one. The class must free-notify itself of the referenced
+  // component and clear the reference when it goes.
+  template <class G, class S>
+  TClassBuilder& Component(const std::string& name, G get, S set, TStoredRule st = StoredAlways()) {
+    using P = detail::GetterResult<T, G>;
+    static_assert(std::is_pointer_v<P> && std::is_base_of_v<TComponent, std::remove_pointer_t<P>>,
+                  "a component reference is a pointer to a component class");
+    TPropInfo p = Named(name, tkComponent, std::move(st));
+    p.GetComponent = [get](TObject* o) -> TComponent* { return std::invoke(get, Self(o)); };
+    p.SetComponent = [set](TObject* o, TComponent* c) {
+      P typed = dynamic_cast<P>(c);
+      if (c && !typed) return false;
+      detail::Assign(set, Self(o), typed);
+      return true;
+    };
     return Add(std::move(p));
   }
 

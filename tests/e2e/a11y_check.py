@@ -1,7 +1,8 @@
 """The demo as a screen reader sees it: started on this session's bus (and the X display
-of the caller), found on the accessibility bus, walked to Zelvo4, pressed open, a row
-selected and a row deleted through the bar, pressed closed; FlatZelvo1's text edited
-through the bus; the events the bus carried are checked on the way.
+of the caller), found on the accessibility bus, its frame heard going to the back and
+coming to the front, walked to Zelvo4 (named by its label), pressed open, a row selected
+and a row deleted through the bar, pressed closed; FlatZelvo1's text edited through the
+bus; the events the bus carried are checked on the way.
 
     a11y_check.py PATH/TO/zelvo-demo WORKDIR
 """
@@ -20,6 +21,7 @@ checks = 0
 
 def fail(message):
     print(f"a11y: {message}", file=sys.stderr)
+    print(f"a11y: the last events heard: {events[-20:]}", file=sys.stderr)
     sys.exit(1)
 
 
@@ -97,9 +99,14 @@ def heard(kind, source, detail1=None, detail2=None):
                for t, s, d, d2 in events)
 
 
+# Zelvo4's label, which names it.
+ZELVO4 = "DropDownList ItemDrag Buttons Button's Hint PinDown"
+# FlatZelvo1's label.
+FLAT = "Flat look DropDown PinDown"
+
 for kind in ("object:state-changed:expanded", "object:state-changed:focused",
              "object:children-changed", "object:selection-changed", "object:text-changed",
-             "object:text-caret-moved"):
+             "object:text-caret-moved", "window:activate", "window:deactivate"):
     pyatspi.Registry.registerEventListener(on_event, kind)
 
 env = dict(os.environ, SDL_VIDEODRIVER="x11")
@@ -132,18 +139,36 @@ try:
                      lambda: child_named(app, "Zelvo test", pyatspi.ROLE_FRAME))
     check(has_state(frame, pyatspi.STATE_SHOWING), "the frame is not showing")
 
-    combo = child_named(frame, "Zelvo4")
-    check(combo is not None, "no Zelvo4 in the frame")
+    # The window goes to the back and comes to the front again (the X input focus moved
+    # away to the root window and back, as a desktop does): a reader hears both. The
+    # activation at start comes before the reader's side of the bus has caught up.
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zelvo test$"],
+                            capture_output=True, text=True).stdout.split()
+    check(window, "xdotool does not find the window \"Zelvo test\"")
+    root = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout.split()
+    root = root[root.index("id:") + 1]
+    subprocess.run(["xdotool", "windowfocus", "--sync", root], check=True)
+    wait_for("window:deactivate from the frame", lambda: heard("window:deactivate", "Zelvo test"))
+    check(not has_state(frame, pyatspi.STATE_ACTIVE), "the frame is still active")
+    subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=True)
+    wait_for("window:activate from the frame", lambda: heard("window:activate", "Zelvo test"))
+    check(has_state(frame, pyatspi.STATE_ACTIVE), "the frame is not active")
+
+    # Each combo box is named by the label that points at it (its FocusControl).
+    check(child_named(frame, "Zelvo4") is None, "Zelvo4 is named by its component name")
+    combo = child_named(frame, ZELVO4, pyatspi.ROLE_COMBO_BOX)
+    check(combo is not None, f"no combo box named {ZELVO4!r} (Zelvo4) in the frame")
     check(combo.getRole() == pyatspi.ROLE_COMBO_BOX, f"Zelvo4 is a {combo.getRoleName()}")
     check(text_of(combo) == "", f"Zelvo4 holds {text_of(combo)!r}")
-    flat = child_named(frame, "FlatZelvo1")
+    flat = child_named(frame, FLAT, pyatspi.ROLE_COMBO_BOX)
     check(flat is not None and text_of(flat) == "Flat 100", "FlatZelvo1 does not hold \"Flat 100\"")
     for state in (pyatspi.STATE_ENABLED, pyatspi.STATE_SHOWING, pyatspi.STATE_FOCUSABLE,
                   pyatspi.STATE_EXPANDABLE):
         check(has_state(combo, state), f"Zelvo4 lacks {state}")
     for state in (pyatspi.STATE_EXPANDED, pyatspi.STATE_EDITABLE, pyatspi.STATE_MULTISELECTABLE):
         check(not has_state(combo, state), f"Zelvo4 has {state}")
-    check(has_state(child_named(frame, "Zelvo1"), pyatspi.STATE_MULTISELECTABLE),
+    check(has_state(child_named(frame, "DropDown Multiselect", pyatspi.ROLE_COMBO_BOX),
+                    pyatspi.STATE_MULTISELECTABLE),
           "Zelvo1 is not multiselectable")
 
     # The form's client area is at 183,140 (see demo_xvfb.sh); Zelvo4 at 368,8 in it.
@@ -156,8 +181,9 @@ try:
     check("press" in names, f"Zelvo4's actions are {names}")
     action.doAction(names.index("press"))
     wait_for("Zelvo4 expanded", lambda: has_state(combo, pyatspi.STATE_EXPANDED))
-    check(heard("object:state-changed:expanded", "Zelvo4", 1), "no expanded event from Zelvo4")
+    check(heard("object:state-changed:expanded", ZELVO4, 1), "no expanded event from Zelvo4")
 
+    # The popup's list goes by the control's component name.
     popup_list = fresh(combo).getChildAtIndex(0)
     check(popup_list.getRole() == pyatspi.ROLE_LIST, "Zelvo4's first child is not a list")
     wait_for("the list's rows", lambda: fresh(popup_list).childCount == 7)
@@ -175,7 +201,7 @@ try:
     wait_for("Zelvo4 to hold item3", lambda: text_of(fresh(combo)) == "item3")
     check(has_state(popup_list.getChildAtIndex(2), pyatspi.STATE_SELECTED), "item3 not selected")
     check(heard("object:selection-changed", "Zelvo4"), "no selection-changed from the list")
-    check(heard("object:text-changed", "Zelvo4"), "no text-changed from Zelvo4")
+    check(heard("object:text-changed", ZELVO4), "no text-changed from Zelvo4")
 
     # The bar's Delete through its action: the selected row goes (the popup is pinned).
     bar = fresh(combo).getChildAtIndex(1)
@@ -190,25 +216,25 @@ try:
 
     action.doAction(names.index("press"))
     wait_for("Zelvo4 closed", lambda: not has_state(combo, pyatspi.STATE_EXPANDED))
-    check(heard("object:state-changed:expanded", "Zelvo4", 0), "no collapse event from Zelvo4")
+    check(heard("object:state-changed:expanded", ZELVO4, 0), "no collapse event from Zelvo4")
     check(any(t.startswith("object:state-changed:focused") for t, _, _, _ in events),
           "no focus event at all")
 
     # FlatZelvo1's text through the bus: offsets count characters, changes are told as
     # what went and what came.
-    flat = child_named(frame, "FlatZelvo1")
+    flat = child_named(frame, FLAT, pyatspi.ROLE_COMBO_BOX)
     editable = flat.queryEditableText()
     editable.insertText(4, "é", len("é".encode()))
     wait_for("FlatZelvo1 to hold \"Flaté 100\"", lambda: text_of(fresh(flat)) == "Flaté 100")
-    check(heard("object:text-changed:insert", "FlatZelvo1", 4, 1), "no insertion of 1 at 4")
+    check(heard("object:text-changed:insert", FLAT, 4, 1), "no insertion of 1 at 4")
     text = flat.queryText()
     check(text.caretOffset == 5, f"the caret is at {text.caretOffset}, not after the é")
     word = text.getTextAtOffset(7, pyatspi.TEXT_BOUNDARY_WORD_START)
     check((word[0], word[1], word[2]) == ("100", 6, 9), f"the word at 7 is {word}")
     editable.deleteText(0, 5)
     wait_for("FlatZelvo1 to hold \" 100\"", lambda: text_of(fresh(flat)) == " 100")
-    check(heard("object:text-changed:delete", "FlatZelvo1", 0, 5), "no deletion of 5 at 0")
-    check(heard("object:text-caret-moved", "FlatZelvo1", 0), "no caret move to 0")
+    check(heard("object:text-changed:delete", FLAT, 0, 5), "no deletion of 5 at 0")
+    check(heard("object:text-caret-moved", FLAT, 0), "no caret move to 0")
 finally:
     if demo.poll() is None:
         demo.terminate()

@@ -17,7 +17,7 @@ skip() {
   exit 77
 }
 [[ $built == 1 ]] || skip "the accessibility bridge was not built (libatk-bridge2.0-dev missing)"
-for tool in Xvfb dbus-run-session xdotool; do
+for tool in Xvfb dbus-run-session xdotool xwininfo; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 [[ -x /usr/libexec/at-spi-bus-launcher ]] || skip "at-spi2-core is not installed"

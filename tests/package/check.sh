@@ -4,7 +4,8 @@
 # installs BUILD_DIR into a temporary prefix; builds and runs examples/consumer through
 # find_package, pkg-config and add_subdirectory; checks that asking for a newer version
 # fails clearly; makes the Debian package with cpack and checks its contents and
-# dependencies. With SHARED_BUILD_DIR, the libraries are also built shared there (kept
+# dependencies. When BUILD_DIR has the accessibility bridge, it is installed, found and
+# linked by the consumer as well. With SHARED_BUILD_DIR, the libraries are also built shared there (kept
 # between runs, so a second run only relinks) and the consumer runs against them.
 set -euo pipefail
 SRC=$(cd "$1" && pwd)
@@ -15,6 +16,9 @@ rm -rf "$WORK"
 mkdir -p "$WORK"
 CONSUMER=$SRC/examples/consumer
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+# The build made the bridge when it found its libraries (platform/a11y/CMakeLists.txt).
+ATSPI=
+if [ -f "$BUILD/platform/a11y/libzelvo_atspi.a" ]; then ATSPI=1; fi
 # The consumer's builds are small; plain flags keep the subproject build quick.
 export CMAKE_BUILD_TYPE=
 
@@ -24,12 +28,16 @@ fail() {
   exit 1
 }
 
-# run_consumer EXE: runs it headless and checks what it reports.
+# run_consumer EXE [bridge]: runs it headless and checks what it reports; with "bridge",
+# that it was linked with the accessibility bridge.
 run_consumer() {
   local out
   out=$("$1" "$WORK/consumer.png") || fail "$1 exited with $?"
   grep -qx "chosen: Banana,Damson" <<<"$out" || fail "$1 printed: $out"
   grep -qx "Fruit: TZelvo" <<<"$out" || fail "$1 made no TZelvo: $out"
+  if [ "${2:-}" = bridge ]; then
+    grep -qx "accessibility bridge: linked" <<<"$out" || fail "$1 has no bridge: $out"
+  fi
 }
 
 step "install into a temporary prefix"
@@ -41,6 +49,14 @@ for f in include/zelvo/zelvo/Zelvo.h include/zelvo/flat/FlatZelvo.h \
   lib/pkgconfig/zelvo.pc lib/libzelvo.a lib/libzelvo_vcl.a lib/libzelvo_win.a bin/zelvo-demo; do
   [ -e "$PREFIX/$f" ] || fail "not installed: $f"
 done
+if [ -n "$ATSPI" ]; then
+  for f in include/zelvo/platform/a11y/AtspiBridge.h lib/libzelvo_atspi.a \
+    lib/pkgconfig/zelvo-atspi.pc lib/cmake/Zelvo/ZelvoTargets.cmake; do
+    [ -e "$PREFIX/$f" ] || fail "not installed: $f"
+  done
+  grep -q "Zelvo::atspi" "$PREFIX/lib/cmake/Zelvo/ZelvoTargets.cmake" ||
+    fail "the CMake package does not export Zelvo::atspi"
+fi
 # Sources and test files stay out of the include folder.
 if find "$PREFIX/include" -type f ! -name '*.h' | grep -q .; then
   fail "non-header files installed: $(find "$PREFIX/include" -type f ! -name '*.h')"
@@ -49,7 +65,7 @@ fi
 step "consumer through find_package"
 cmake -S "$CONSUMER" -B "$WORK/find" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" >"$WORK/find.log"
 cmake --build "$WORK/find" >>"$WORK/find.log"
-run_consumer "$WORK/find/zelvo-consumer"
+run_consumer "$WORK/find/zelvo-consumer" ${ATSPI:+bridge}
 
 step "a newer version than installed is refused"
 mkdir -p "$WORK/newer"
@@ -74,6 +90,13 @@ mkdir -p "$WORK/pkgconfig"
 PKG_CONFIG_PATH=$PREFIX/lib/pkgconfig c++ -o "$WORK/pkgconfig/zelvo-consumer" \
   "$CONSUMER/main.cpp" $(PKG_CONFIG_PATH=$PREFIX/lib/pkgconfig pkg-config --cflags --libs zelvo)
 run_consumer "$WORK/pkgconfig/zelvo-consumer"
+if [ -n "$ATSPI" ]; then
+  step "consumer with the accessibility bridge through pkg-config"
+  # shellcheck disable=SC2046
+  PKG_CONFIG_PATH=$PREFIX/lib/pkgconfig c++ -o "$WORK/pkgconfig/zelvo-consumer-atspi" \
+    "$CONSUMER/main.cpp" $(PKG_CONFIG_PATH=$PREFIX/lib/pkgconfig pkg-config --cflags --libs zelvo-atspi)
+  run_consumer "$WORK/pkgconfig/zelvo-consumer-atspi" bridge
+fi
 
 step "consumer through add_subdirectory"
 cmake -S "$CONSUMER" -B "$WORK/sub" -G Ninja -DZELVO_SOURCE_DIR="$SRC" >"$WORK/sub.log"
@@ -82,7 +105,7 @@ for t in zelvo_tests zelvo-demo zelvo_bench zelvo-example; do
   if ninja -C "$WORK/sub" -t targets all | grep -q "^$t:"; then fail "subproject has $t"; fi
 done
 cmake --build "$WORK/sub" >>"$WORK/sub.log"
-run_consumer "$WORK/sub/zelvo-consumer"
+run_consumer "$WORK/sub/zelvo-consumer" ${ATSPI:+bridge}
 
 step "Debian package"
 (cd "$BUILD" && cpack -G DEB -B "$WORK/deb" >"$WORK/cpack.log")
@@ -94,8 +117,17 @@ for f in ./usr/include/zelvo/zelvo/Zelvo.h ./usr/include/zelvo/platform/vcl/Form
   ./usr/bin/zelvo-demo; do
   grep -qx "$f" "$WORK/deb-contents.txt" || fail "the package lacks $f"
 done
+NEEDED="libc6 libstdc++6 libfreetype-dev libfontconfig-dev libpng-dev libutf8proc-dev pkg-config"
+if [ -n "$ATSPI" ]; then
+  for f in ./usr/lib/libzelvo_atspi.a ./usr/include/zelvo/platform/a11y/AtspiBridge.h \
+    ./usr/lib/pkgconfig/zelvo-atspi.pc; do
+    grep -qx "$f" "$WORK/deb-contents.txt" || fail "the package lacks $f"
+  done
+  # The bridge's development files, and what the demo loads at run time (shlibdeps).
+  NEEDED="$NEEDED libatk-bridge2.0-dev libatk1.0-dev libatk-bridge2.0-0"
+fi
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
-for d in libc6 libstdc++6 libfreetype-dev libfontconfig-dev libpng-dev libutf8proc-dev pkg-config; do
+for d in $NEEDED; do
   tr ',' '\n' <<<"$DEPENDS" | sed 's/^ *//; s/ .*//' | grep -qxF "$d" || fail "the package does not depend on $d: $DEPENDS"
 done
 echo "$(basename "$DEB"): Depends: $DEPENDS"

@@ -12,12 +12,14 @@ namespace {
 
 TAccessibleSink* gSink = nullptr;
 
-// The forms of the program as the desktop sees them: a popup that belongs to a control
-// (owned by it) is described by that control.
-bool IsApplicationForm(TCustomForm* Form) {
-  return Form && !Form->GetParent() && !dynamic_cast<TControl*>(Form->GetOwner()) &&
-         !Form->IsDestroying();
+// A form that stands on its own: a popup that belongs to a control (owned by it) is
+// described by that control.
+bool IsWindowForm(TCustomForm* Form) {
+  return Form && !Form->GetParent() && !dynamic_cast<TControl*>(Form->GetOwner());
 }
+
+// The forms of the program as the desktop sees them.
+bool IsApplicationForm(TCustomForm* Form) { return IsWindowForm(Form) && !Form->IsDestroying(); }
 
 class TApplicationAccessible : public TAccessible {
  public:
@@ -128,6 +130,12 @@ void NotifyControlEvent(TControl* Control, TAccessibleEvent Event) {
 void NotifyControlState(TControl* Control, TAccessibleState State, bool Value) {
   if (!gSink || !Control || Control->IsDestroying()) return;
   NotifyAccessibleState(AccessibleOfPart(Control), State, Value);
+}
+
+void NotifyWindowEvent(TCustomForm* Form, TAccessibleEvent Event) {
+  if (!gSink || !IsWindowForm(Form)) return;
+  TAccessible* source = Form->IsDestroying() ? Form->FindAccessible() : Form->GetAccessible();
+  if (source) NotifyAccessibleEvent(source, Event);
 }
 
 TAccessible* GetApplicationAccessible() {

@@ -192,6 +192,7 @@ class Reader {
     const Token& t = FLex.Peek();
     if (t.kind != Token::tEnd)
       SyntaxError(t.line, "the end of the text after the last 'end', found " + Describe(t));
+    ResolveReferences();
     for (TComponent* c : FLoaded) c->SetComponentStateItem(csReading, false);
     for (TComponent* c : FLoaded) c->Loaded();
     return FRoot;
@@ -369,6 +370,13 @@ class Reader {
       BindEvent(comp, holder, *prop, path, value, line);
       return;
     }
+    if (prop->Kind == tkComponent) {
+      if (value.Kind != TValue::vaIdent)
+        throw EReadError(Format("line %d: expected a component name for %s", line, path));
+      // Resolved once the whole form is read: a reference may name a later object.
+      FReferences.push_back({holder, prop, path, value.Str, line});
+      return;
+    }
     if (prop->Kind == tkClass || !prop->Set)
       throw EReadError(
           Format("line %d: expected a property that can be written, found %s", line, path));
@@ -397,6 +405,29 @@ class Reader {
     comp->SetEventHandlerName(path, value.Str);
   }
 
+  // Sets the component references read, now that every object of the form exists.
+  void ResolveReferences() {
+    for (const Reference& r : FReferences) {
+      TComponent* target = nullptr;
+      if (!SameText(r.name, "nil")) {
+        target = FindComponentReference(FRoot, r.name);
+        if (!target)
+          throw EReadError(
+              Format("line %d: expected the name of a component of %s for %s, "
+                     "found unknown component %s",
+                     r.line, FRoot->ClassName(), r.path, r.name));
+      }
+      bool typed = true;
+      AtLine(r.line, "a component that " + r.path + " accepts",
+             [&] { typed = r.prop->SetComponent(r.holder, target); });
+      if (!typed)
+        throw EReadError(
+            Format("line %d: expected a component of the class %s holds, found %s (%s)", r.line,
+                   r.path, r.name, target->ClassName()));
+    }
+    FReferences.clear();
+  }
+
   // Frees what this read created; an existing root stays, with its flags cleared.
   void Abandon() {
     if (FExistingRoot) {
@@ -411,13 +442,23 @@ class Reader {
     FRoot = nullptr;
     FCreated.clear();
     FLoaded.clear();
+    FReferences.clear();
   }
+
+  struct Reference {
+    TObject* holder;
+    const TPropInfo* prop;
+    std::string path;
+    std::string name;
+    int line;
+  };
 
   Lexer FLex;
   bool FExistingRoot = false;
   TComponent* FRoot = nullptr;
   std::vector<TComponent*> FCreated;  // nested objects, in creation order
   std::vector<TComponent*> FLoaded;   // the root and the nested objects
+  std::vector<Reference> FReferences;  // component references, in file order
 };
 
 // ---------------------------------------------------------------------------
@@ -520,6 +561,14 @@ class Writer {
         case tkMethod: {
           std::string handler = comp->GetEventHandlerName(path);
           if (!handler.empty()) FOut += indent + path + " = " + handler + "\n";
+          break;
+        }
+        case tkComponent: {
+          // Only what the reader can find again: the root or a named component it owns.
+          TComponent* target = p.GetComponent(obj);
+          if (target && !target->GetName().empty() &&
+              (target == FRoot || target->GetOwner() == FRoot))
+            FOut += indent + path + " = " + target->GetName() + "\n";
           break;
         }
         default:

@@ -104,6 +104,8 @@ bool TPropInfo::IsStored(TObject* instance) const {
       return IsAssigned && IsAssigned(instance);
     case tkClass:
       return GetObject && GetObject(instance) != nullptr;
+    case tkComponent:
+      return GetComponent && GetComponent(instance) != nullptr;
     default:
       return true;
   }
@@ -289,6 +291,8 @@ TValue TextToNative(const TPropInfo& prop, const TValue& text) {
       Expected("a property of the sub-object " + prop.Name);
     case tkMethod:
       Expected("a method name");
+    case tkComponent:
+      Expected("a component name");
     case tkUnknown:
       break;
   }
@@ -325,9 +329,19 @@ TValue NativeToText(const TPropInfo& prop, const TValue& native) {
   }
 }
 
+TComponent* FindComponentReference(TComponent* Root, std::string_view Name) {
+  if (!Root || Name.empty()) return nullptr;
+  if (SameText(Root->GetName(), Name)) return Root;
+  return Root->FindComponent(Name);
+}
+
 TValue GetPropValue(TObject* instance, std::string_view path) {
   const TPropInfo* prop;
   TObject* holder = ResolvePropPath(instance, path, &prop);
+  if (holder && prop->Kind == tkComponent) {
+    TComponent* c = prop->GetComponent(holder);
+    return c ? TValue::FromIdent(c->GetName()) : TValue{};
+  }
   if (!holder || !prop->Get) throw EPropertyError(Format("Property %s does not exist", path));
   return prop->Get(holder);
 }
@@ -335,6 +349,19 @@ TValue GetPropValue(TObject* instance, std::string_view path) {
 void SetPropValue(TObject* instance, std::string_view path, const TValue& value) {
   const TPropInfo* prop;
   TObject* holder = ResolvePropPath(instance, path, &prop);
+  if (holder && prop->Kind == tkComponent) {
+    if (value.Kind != TValue::vaIdent && value.Kind != TValue::vaNull)
+      throw EPropertyError("expected a component name");
+    TComponent* target = nullptr;
+    if (value.Kind == TValue::vaIdent && !value.Str.empty()) {
+      auto* self = dynamic_cast<TComponent*>(holder);
+      target = FindComponentReference(self ? self->GetOwner() : nullptr, value.Str);
+      if (!target) throw EPropertyError(Format("Component %s does not exist", value.Str));
+    }
+    if (!prop->SetComponent(holder, target))
+      throw EPropertyError(Format("%s is not of the class %s holds", value.Str, path));
+    return;
+  }
   if (!holder || !prop->Set) throw EPropertyError(Format("Property %s does not exist", path));
   prop->Set(holder, TextToNative(*prop, value));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/vcl/forms/FormsInternal.h"
 #include "platform/win/Scope.h"
@@ -36,6 +37,10 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TCustomForm::BeforeDestruction() {
+  if (FWindowAnnounced) {
+    FWindowAnnounced = false;
+    NotifyWindowEvent(this, aeWindowDestroyed);
+  }
   Destroying();
   if (!FDestroyAnnounced) {
     FDestroyAnnounced = true;
@@ -250,10 +255,21 @@ void TCustomForm::Dispatch(TMessage& Message) {
   }
 }
 
+// A control's popup (a form owned by a control) is part of that control: the activation
+// it takes and gives back is no window change for a reader.
+namespace {
+bool IsControlPopup(HWND Window) {
+  auto* form = dynamic_cast<TCustomForm*>(FindControl(Window));
+  return form && dynamic_cast<TControl*>(form->GetOwner());
+}
+}  // namespace
+
 void TCustomForm::WMActivate(TMessage& Message) {
   const bool active = LOWORD(Message.WParam) != WA_INACTIVE;
   if (FActive != active) {
     FActive = active;
+    if (!IsControlPopup(reinterpret_cast<HWND>(Message.LParam)))
+      NotifyWindowEvent(this, active ? aeWindowActivated : aeWindowDeactivated);
     Perform(active ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
   }
   if (active && !HIWORD(Message.WParam)) {
@@ -279,6 +295,11 @@ void TCustomForm::CMShowingChanged(TMessage&) {
   if (FShowing) {
     DoShow();
     ApplyPosition();
+    // Before the window is shown, which may activate it: created comes first.
+    if (!FWindowAnnounced && AccessibilityActive() && !IsDestroying()) {
+      FWindowAnnounced = true;
+      NotifyWindowEvent(this, aeWindowCreated);
+    }
     ShowWindow(FHandle, SW_SHOW);
   } else {
     DoHide();
@@ -297,7 +318,10 @@ void TCustomForm::CMRelease(TMessage&) { delete this; }
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (Control == FActiveControl) return;
-  if (Control && (Control == this || !ContainsControl(Control) || !Control->CanFocus()))
+  // A form being read names its control before it can take the focus (it may still be
+  // hidden, or its parent not yet shown); the form gives it the focus when activated.
+  if (Control &&
+      (Control == this || !ContainsControl(Control) || (!IsLoading() && !Control->CanFocus())))
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   if (FActiveControl) RemoveFreeNotification(FActiveControl);
   FActiveControl = Control;
@@ -534,6 +558,7 @@ VCL_CLASS_INFO(TCustomForm, TCustomControl)
 const TClassInfo* TForm::StaticClassInfo() {
   static const TClassInfo info = PublishOrdered(
       TClassBuilder<TForm, TCustomForm>("TForm")
+          .Component("ActiveControl", &TForm::GetActiveControl, &TForm::SetActiveControl)
           .Boolean("AutoScroll", &TForm::GetAutoScroll, &TForm::SetAutoScroll, StoredDefault(true))
           .Set("BorderIcons", &TForm::GetBorderIcons, &TForm::SetBorderIcons, kBorderIcons,
                StoredDefault(TBorderIcons{biSystemMenu, biMinimize, biMaximize}))
@@ -562,15 +587,16 @@ const TClassInfo* TForm::StaticClassInfo() {
           .Event("OnPaint", &TForm::OnPaint)
           .Event("OnShow", &TForm::OnShow)
           .Build(),
-      {"Left",        "Top",          "Width",       "Height",         "AutoScroll",
-       "BiDiMode",    "BorderIcons",  "BorderStyle", "Caption",        "ClientHeight",
-       "ClientWidth", "Color",        "Constraints", "Ctl3D",          "Font",
-       "FormStyle",   "Hint",         "KeyPreview",  "OldCreateOrder", "ParentBiDiMode",
-       "Position",    "Scaled",       "ShowHint",    "Visible",        "WindowState",
-       "OnActivate",  "OnClick",      "OnClose",     "OnCloseQuery",   "OnCreate",
-       "OnDblClick",  "OnDeactivate", "OnDestroy",   "OnHide",         "OnKeyDown",
-       "OnKeyPress",  "OnKeyUp",      "OnMouseDown", "OnMouseMove",    "OnMouseUp",
-       "OnPaint",     "OnResize",     "OnShow",      "PixelsPerInch",  "TextHeight"});
+      {"Left",           "Top",         "Width",        "Height",      "ActiveControl",
+       "AutoScroll",     "BiDiMode",    "BorderIcons",  "BorderStyle", "Caption",
+       "ClientHeight",   "ClientWidth", "Color",        "Constraints", "Ctl3D",
+       "Font",           "FormStyle",   "Hint",         "KeyPreview",  "OldCreateOrder",
+       "ParentBiDiMode", "Position",    "Scaled",       "ShowHint",    "Visible",
+       "WindowState",    "OnActivate",  "OnClick",      "OnClose",     "OnCloseQuery",
+       "OnCreate",       "OnDblClick",  "OnDeactivate", "OnDestroy",   "OnHide",
+       "OnKeyDown",      "OnKeyPress",  "OnKeyUp",      "OnMouseDown", "OnMouseMove",
+       "OnMouseUp",      "OnPaint",     "OnResize",     "OnShow",      "PixelsPerInch",
+       "TextHeight"});
   return &info;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Forms.h"
@@ -216,6 +217,22 @@ class TPathLabel : public TLabel {
   }
 };
 
+// The folder's entries. A reader hears the list named by its label ("Look in:") and
+// described by the folder it shows.
+class TFolderList : public TListBox {
+ public:
+  using TListBox::TListBox;
+  std::string Folder;
+
+ protected:
+  class TFolderListAccessible : public TListBoxAccessible {
+   public:
+    using TListBoxAccessible::TListBoxAccessible;
+    std::string GetDescription() override { return static_cast<TFolderList*>(FListBox)->Folder; }
+  };
+  TAccessible* CreateAccessible() override { return new TFolderListAccessible(this); }
+};
+
 class TOpenDialogForm : public TForm {
  public:
   TOpenDialogForm(std::vector<std::string> Patterns, const std::string& TypeName)
@@ -235,7 +252,7 @@ class TOpenDialogForm : public TForm {
     FUp = MakeButton("&Up", kClientWidth - kMargin - 48, kMargin, 48);
     FUp->OnClick = [this](TObject*) { GoUp(); };
 
-    FList = new TListBox(this);
+    FList = new TFolderList(this);
     FList->SetBounds(kMargin, kListTop, kClientWidth - 2 * kMargin, kListHeight);
     FList->SetParent(this);
     FList->OnClick = [this](TObject*) { ListSelected(); };
@@ -266,6 +283,7 @@ class TOpenDialogForm : public TForm {
   void ChangeDir(const fs::path& Dir) {
     FDir = Normal(Dir);
     FPath->SetCaption(FDir.string());
+    FList->Folder = FDir.string();
     FEntries.clear();
     if (FDir.has_relative_path()) FEntries.push_back({"..", true, true});
     for (TDirEntry& e : ReadFolder(FDir, FPatterns)) FEntries.push_back(std::move(e));
@@ -363,7 +381,7 @@ class TOpenDialogForm : public TForm {
   fs::path FChosen;
   TPathLabel* FPath = nullptr;
   TButton* FUp = nullptr;
-  TListBox* FList = nullptr;
+  TFolderList* FList = nullptr;
   TEdit* FName = nullptr;
   TButton* FOpen = nullptr;
   TLabel* FType = nullptr;

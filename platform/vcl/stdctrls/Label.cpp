@@ -207,6 +207,7 @@ const TClassInfo* TLabel::StaticClassInfo() {
           .Enum("Alignment", &TLabel::GetAlignment, &TLabel::SetAlignment, kAlignments,
                 StoredDefault(taLeftJustify))
           .Boolean("AutoSize", &TLabel::GetAutoSize, &TLabel::SetAutoSize, StoredDefault(true))
+          .Component("FocusControl", &TLabel::GetFocusControl, &TLabel::SetFocusControl)
           .Enum("Layout", &TLabel::GetLayout, &TLabel::SetLayout, kLayouts, StoredDefault(tlTop))
           .Boolean("ShowAccelChar", &TLabel::GetShowAccelChar, &TLabel::SetShowAccelChar,
                    StoredDefault(true))
@@ -214,18 +215,14 @@ const TClassInfo* TLabel::StaticClassInfo() {
                    StoredDefault(false))
           .Boolean("WordWrap", &TLabel::GetWordWrap, &TLabel::SetWordWrap, StoredDefault(false))
           .Build(),
-      {"Left",           "Top",           "Width",
-       "Height",         "Align",         "Alignment",
-       "Anchors",        "AutoSize",      "BiDiMode",
-       "Caption",        "Color",         "Constraints",
-       "DragCursor",     "DragKind",      "DragMode",
-       "Enabled",        "Font",          "Layout",
-       "ParentBiDiMode", "ParentColor",   "ParentFont",
-       "ParentShowHint", "ShowAccelChar", "ShowHint",
-       "Transparent",    "Visible",       "WordWrap",
-       "OnClick",        "OnDblClick",    "OnDragDrop",
-       "OnDragOver",     "OnEndDrag",     "OnMouseDown",
-       "OnMouseMove",    "OnMouseUp",     "OnStartDrag"});
+      {"Left",        "Top",          "Width",          "Height",        "Align",
+       "Alignment",   "Anchors",      "AutoSize",       "BiDiMode",      "Caption",
+       "Color",       "Constraints",  "DragCursor",     "DragKind",      "DragMode",
+       "Enabled",     "FocusControl", "Font",           "Layout",        "ParentBiDiMode",
+       "ParentColor", "ParentFont",   "ParentShowHint", "ShowAccelChar", "ShowHint",
+       "Transparent", "Visible",      "WordWrap",       "OnClick",       "OnDblClick",
+       "OnDragDrop",  "OnDragOver",   "OnEndDrag",      "OnMouseDown",   "OnMouseMove",
+       "OnMouseUp",   "OnStartDrag"});
   return &info;
 }
 
