@@ -200,6 +200,8 @@ TEST_F(Accessibility, PressOpensThePopupWithItsRowsAndClosesIt) {
   EXPECT_EQ(acc->GetActionName(0), "press");
   TAccessible* list = ListOf(combo);
   EXPECT_EQ(list->GetRole(), arList);
+  EXPECT_EQ(list->GetName(), "DropDownList ItemDrag Buttons Button's Hint PinDown")
+      << "the list is named as its combo box, by the label";
   EXPECT_EQ(list->GetParent(), acc);
   EXPECT_EQ(list->GetChildCount(), 0) << "a closed popup shows no rows";
 

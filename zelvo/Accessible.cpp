@@ -21,13 +21,14 @@ bool PopupHasFocus(TCustomZelvo* Combo) {
          (focus == Combo->FPopup->GetHandle() || win::IsChild(Combo->FPopup->GetHandle(), focus));
 }
 
-// The popup's list: a child of the combo box. The current row is focused while the
+// The popup's list: a child of the combo box, named as the combo box is (a reader says
+// the control's label, never a component name). The current row is focused while the
 // popup has the keyboard; clicking a row chooses it as a click in the list does.
 class TZelvoListAccessible : public TListBoxAccessible {
  public:
   explicit TZelvoListAccessible(TCustomZelvo* Combo)
       : TListBoxAccessible(Combo->FListBox), FCombo(Combo) {}
-  std::string GetName() override { return FCombo->GetName(); }
+  std::string GetName() override { return AccessibleControlName(FCombo); }
   TAccessible* GetParent() override { return ComboAccessible(FCombo); }
   TAccessibleStates GetStates() override {
     TAccessibleStates states = TListBoxAccessible::GetStates();

@@ -183,16 +183,17 @@ try:
     wait_for("Zelvo4 expanded", lambda: has_state(combo, pyatspi.STATE_EXPANDED))
     check(heard("object:state-changed:expanded", ZELVO4, 1), "no expanded event from Zelvo4")
 
-    # The popup's list goes by the control's component name.
+    # The popup's list is named as its combo box.
     popup_list = fresh(combo).getChildAtIndex(0)
     check(popup_list.getRole() == pyatspi.ROLE_LIST, "Zelvo4's first child is not a list")
+    check(popup_list.name == ZELVO4, f"Zelvo4's list is named {popup_list.name!r}")
     wait_for("the list's rows", lambda: fresh(popup_list).childCount == 7)
     rows = [popup_list.getChildAtIndex(i) for i in range(7)]
     check([r.name for r in rows] == [f"item{i}" for i in range(1, 8)],
           f"the rows are {[r.name for r in rows]}")
     check(all(r.getRole() == pyatspi.ROLE_LIST_ITEM for r in rows), "a row is not a list item")
     check(has_state(rows[0], pyatspi.STATE_SELECTABLE), "the rows are not selectable")
-    check(heard("object:children-changed:add", "Zelvo4"), "no children-changed for the rows")
+    check(heard("object:children-changed:add", ZELVO4), "no children-changed for the rows")
     row_extents = rows[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     check(row_extents.y >= extents.y + extents.height, "the first row is not below the control")
 
@@ -200,7 +201,7 @@ try:
     popup_list.querySelection().selectChild(2)
     wait_for("Zelvo4 to hold item3", lambda: text_of(fresh(combo)) == "item3")
     check(has_state(popup_list.getChildAtIndex(2), pyatspi.STATE_SELECTED), "item3 not selected")
-    check(heard("object:selection-changed", "Zelvo4"), "no selection-changed from the list")
+    check(heard("object:selection-changed", ZELVO4), "no selection-changed from the list")
     check(heard("object:text-changed", ZELVO4), "no text-changed from Zelvo4")
 
     # The bar's Delete through its action: the selected row goes (the popup is pinned).
@@ -212,7 +213,7 @@ try:
     check(pin is not None and has_state(pin, pyatspi.STATE_CHECKED), "Pin is not checked")
     delete.queryAction().doAction(0)
     wait_for("item3 deleted", lambda: fresh(popup_list).getChildAtIndex(2).name == "item4")
-    check(heard("object:children-changed:remove", "Zelvo4", 2), "no removal of item3's row")
+    check(heard("object:children-changed:remove", ZELVO4, 2), "no removal of item3's row")
 
     action.doAction(names.index("press"))
     wait_for("Zelvo4 closed", lambda: not has_state(combo, pyatspi.STATE_EXPANDED))
