@@ -45,7 +45,7 @@ void TCustomZelvo::DeleteClick(TObject* /*Sender*/) {
   if (!enabled) return;
   EndEdit();
   TStrings* items = FListBox->GetItems();
-  const std::vector<int> rows = detail::SelectedRows(FListBox);
+  const std::vector<int> rows = FListBox->GetSelectedRows();
   for (auto r = rows.rbegin(); r != rows.rend(); ++r) items->Delete(*r);
   UpdateButtons();
   LayoutPopup();

@@ -37,8 +37,6 @@ bool BeginsWith(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::vector<int> detail::SelectedRows(TListBox* list) { return list->GetSelectedRows(); }
-
 // ---------------------------------------------------------------------------
 // Text
 
@@ -80,7 +78,7 @@ void TCustomZelvo::SyncListFromText() {
     // cleared from the last row and set from the first, each at the end of what it keeps.
     std::sort(chosen.begin(), chosen.end(), std::greater<int>());
     std::vector<int> unchosen;
-    for (int r : detail::SelectedRows(FListBox))
+    for (int r : FListBox->GetSelectedRows())
       if (!std::binary_search(chosen.begin(), chosen.end(), r, std::greater<int>()))
         unchosen.push_back(r);
     if (!FListBox->HandleAllocated()) {
@@ -178,7 +176,7 @@ void TCustomZelvo::SyncTextFromList(bool KeepTypedText) {
   if (FStyle == csDropDownList || !KeepTypedText) {
     TStrings* items = FListBox->GetItems();
     if (FListBox->GetMultiSelect()) {
-      const std::vector<int> rows = detail::SelectedRows(FListBox);
+      const std::vector<int> rows = FListBox->GetSelectedRows();
       if (rows.empty()) {
         SetText("");
       } else {
@@ -197,7 +195,7 @@ void TCustomZelvo::SyncTextFromList(bool KeepTypedText) {
 void TCustomZelvo::ClearSelection() {
   if (FListBox->GetMultiSelect()) {
     if (FListBox->GetSelCount() == 0) return;
-    for (int r : detail::SelectedRows(FListBox)) FListBox->SetSelected(r, false);
+    for (int r : FListBox->GetSelectedRows()) FListBox->SetSelected(r, false);
   } else {
     FListBox->SetItemIndex(-1);
   }

@@ -20,7 +20,4 @@ inline bool IsOwnerDraw(vcl::TComboBoxStyle Style) {
 // The width S of a vertical scroll bar, which the drop button takes from the control.
 inline int ScrollBarWidth() { return win::GetSystemMetrics(win::SM_CXVSCROLL); }
 
-// The list's selected rows, ascending (TextSync.cpp).
-std::vector<int> SelectedRows(vcl::TListBox* List);
-
 }  // namespace zelvo::detail

@@ -189,20 +189,16 @@ void TAccessible::AnnounceTextChange() {
   const int at = Utf8CharOffset(old, static_cast<int>(prefix));
   const std::string gone = old.substr(prefix, old.size() - suffix - prefix);
   const std::string came = now.substr(prefix, now.size() - suffix - prefix);
-  if (!gone.empty()) {
-    TAccessibleEventInfo info{aeTextDeleted, this};
+  auto tell = [this, at](TAccessibleEvent event, const std::string& text) {
+    if (text.empty()) return;
+    TAccessibleEventInfo info{event, this};
     info.Index = at;
-    info.Length = Utf8Length(gone);
-    info.Text = gone;
+    info.Length = Utf8Length(text);
+    info.Text = text;
     NotifyAccessibleEvent(info);
-  }
-  if (!came.empty()) {
-    TAccessibleEventInfo info{aeTextInserted, this};
-    info.Index = at;
-    info.Length = Utf8Length(came);
-    info.Text = came;
-    NotifyAccessibleEvent(info);
-  }
+  };
+  tell(aeTextDeleted, gone);
+  tell(aeTextInserted, came);
 }
 
 void TAccessible::AnnounceCaret() {

@@ -187,7 +187,8 @@ void TCustomEdit::SetPasswordChar(char32_t Value) {
     Invalidate();
   }
   // A reader's text turns into the marks (or back).
-  if (AccessibilityActive() && FindAccessible()) FindAccessible()->AnnounceTextChange();
+  if (!AccessibilityActive()) return;
+  if (TAccessible* accessible = FindAccessible()) accessible->AnnounceTextChange();
 }
 
 void TCustomEdit::SetReadOnly(bool Value) {
