@@ -88,7 +88,8 @@ class ZelvoKeyboardTest : public ZelvoTest {
                 {"Enter", win::VK_RETURN},  {"Escape", win::VK_ESCAPE},
                 {"Space", win::VK_SPACE},   {"F2", win::VK_F2},
                 {"F4", win::VK_F4},         {"Insert", win::VK_INSERT},
-                {"Delete", win::VK_DELETE}, {"P", 'P'}};
+                {"Delete", win::VK_DELETE}, {"Tab", win::VK_TAB},
+                {"P", 'P'}};
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return name[0];  // a letter key
     for (const auto& k : keys)
       if (name == k.name) return k.vk;
@@ -605,6 +606,61 @@ TEST_F(ZelvoKeyboardTest, KeysDriveTheControl) {
       session.RunUntilIdle();
     }
   }
+}
+
+// Tab moves the focus from the popup's bar into its list. The keys that follow must do
+// what they do with the focus on the bar: the list's own type-ahead and keys would move its
+// rows behind the control's text.
+TEST_F(ZelvoKeyboardTest, TheOpenPopupsKeysDoTheSameWithTheFocusInItsList) {
+  Show();
+  const std::vector<std::vector<std::string>> strokes = {
+      {"type:b"},      {"type:a", "type:a"}, {"type:c", "Enter"}, {"Ctrl+Home"},
+      {"Ctrl+End"},    {"Alt+Down"},         {"Ctrl+Space"},      {"Down", "Space"},
+      {"Shift+End"},   {"Ctrl+Down"},
+  };
+  struct State {
+    std::string text;
+    std::vector<int> selected;
+    int current;
+    bool open;
+    bool operator==(const State&) const = default;
+  };
+  for (vcl::TComboBoxStyle style : {vcl::csDropDown, vcl::csDropDownList, vcl::csOwnerDrawFixed})
+    for (bool multi : {false, true})
+      for (const std::vector<std::string>& keys : strokes) {
+        std::string name = keys[0];
+        for (std::size_t k = 1; k < keys.size(); ++k) name += " " + keys[k];
+        SCOPED_TRACE(testing::Message() << "style " << style << (multi ? " multiple " : " single ")
+                                        << name);
+        State after[2];
+        for (bool tab : {false, true}) {
+          // Up and Down are not offered, so Ctrl+Down is left to whoever has the focus.
+          Make(false);
+          combo->SetStyle(style);
+          if (style == vcl::csOwnerDrawFixed) combo->SetItemHeight(13);
+          combo->SetMultiSelect(multi);
+          combo->SetButtons(TZLVButtons{zlvbNew, zlvbPin});
+          combo->SetText("Banana");
+          combo->SetFocus();
+          session.RunUntilIdle();
+          Press("Alt+Down");
+          if (tab) {
+            Press("Tab");
+            session.RunUntilIdle();
+            ASSERT_EQ(win::GetFocus(), combo->FListBox->GetHandle());
+          }
+          for (const std::string& k : keys) Press(k);
+          session.RunUntilIdle();
+          after[tab] = State{combo->GetText(), Selected(), combo->GetItemIndex(),
+                             combo->GetDroppedDown()};
+          combo->CloseUp();
+          session.RunUntilIdle();
+        }
+        EXPECT_EQ(after[1].text, after[0].text);
+        EXPECT_EQ(after[1].selected, after[0].selected);
+        EXPECT_EQ(after[1].current, after[0].current);
+        EXPECT_EQ(after[1].open, after[0].open);
+      }
 }
 
 // ---------------------------------------------------------------------------

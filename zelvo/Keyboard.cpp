@@ -7,7 +7,8 @@
 // Backspace, Delete, cut, paste and undo leave the closed control's text alone.
 //
 // Open, whichever of the popup's controls has the focus (the popup form previews every
-// key): the navigation keys move the current row and keep it in view. Single selection:
+// key, and the keys and characters the list would act on by itself never reach it, so
+// that Tab moving the focus into the list changes nothing): the navigation keys move the current row and keep it in view. Single selection:
 // the selection follows, as hot tracking does with the mouse, and the text waits for
 // Enter. Multiple selection: the focus rectangle moves, Space toggles the current row
 // (Ctrl+Space in csDropDown, where a space is typed), Shift with a navigation key
@@ -18,6 +19,7 @@
 // edited in place, every key belongs to the editor.
 #include <algorithm>
 
+#include "platform/win/Scope.h"
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
 #include "zelvo/ZelvoInternal.h"
@@ -143,6 +145,11 @@ void TCustomZelvo::PopupKeyDown(TObject* /*Sender*/, WORD& Key, TShiftState Shif
   const bool ctrl = Shift.Contains(ssCtrl);
   const bool shift = Shift.Contains(ssShift);
   const WORD key = Key;
+  // With any modifier, whatever the control does with them: a list with the focus would
+  // otherwise move its rows behind the text's back.
+  win::ScopeExit listKeys([&Key, key] {
+    if (IsNavigationKey(key) || key == win::VK_SPACE) Key = 0;
+  });
 
   if ((alt && key == win::VK_UP) || (!alt && !ctrl && key == win::VK_F4)) {
     Key = 0;

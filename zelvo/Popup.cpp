@@ -180,24 +180,27 @@ void TCustomZelvo::PopupWindowProc(TMessage& Message) {
 
 void TCustomZelvo::PopupKeyPress(TObject* /*Sender*/, TChar& Key) {
   if (FEditing) return;  // the in-place editor handles its own keys
-  if (FHandledChar != 0 && Key == FHandledChar) {
+  // Every character is the control's: with the focus in the list (after Tab), the list's
+  // own type-ahead would otherwise move to another row behind the text's back.
+  const TChar key = Key;
+  Key = 0;
+  if (FHandledChar != 0 && key == FHandledChar) {
     // PopupKeyDown already acted on the key that typed this character.
     FHandledChar = 0;
-    Key = 0;
     return;
   }
   FHandledChar = 0;
-  if (Key == 13 && FKeyMovedRow) {
+  if (key == 13 && FKeyMovedRow) {
     ChooseCurrentRow();
     return;
   }
-  if (Key == 13 || Key == 27) {
+  if (key == 13 || key == 27) {
     CloseUp();
     return;
   }
   if (FStyle != csDropDown && FStyle != csDropDownList) return;
   const std::string before = GetText();
-  win::SendMessage(GetHandle(), win::WM_CHAR, static_cast<WPARAM>(Key), 0);
+  win::SendMessage(GetHandle(), win::WM_CHAR, static_cast<WPARAM>(key), 0);
   if (GetText() != before) {
     FKeyMovedRow = false;  // the typed text chose the row now
     SyncListFromText();
