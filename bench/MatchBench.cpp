@@ -230,9 +230,12 @@ void TypedRows(Control& c, const char* prefix, double floor) {
 int main(int argc, char** argv) {
   int n = 1000000;
   std::string baseline;
+  bool all = true;  // --comma: only the comma text rows, to profile them alone
   for (int a = 1; a < argc; ++a) {
     if (std::string(argv[a]) == "--baseline" && a + 1 < argc)
       baseline = argv[++a];
+    else if (std::string(argv[a]) == "--comma")
+      all = false;
     else
       n = std::atoi(argv[a]);
   }
@@ -241,7 +244,7 @@ int main(int argc, char** argv) {
   const double floor = Millis([&] { PlainScan(items, last); });
   std::printf("items %d; floor (bare case-folded scan to the last row) %.3f ms\n\n", n, floor);
 
-  {
+  if (all) {
     const std::vector<std::string> small = Items(100);
     Control a(small, vcl::csDropDown, false);
     const double open100 = Millis([&] {
@@ -279,7 +282,7 @@ int main(int argc, char** argv) {
              floor, 3);
     b.Close();
   }
-  {
+  if (all) {
     Control c(items, vcl::csDropDownList, false);
     c.Open();
     c.Close();
@@ -290,7 +293,7 @@ int main(int argc, char** argv) {
     });
     Row("SetText of csDropDownList finding its item (and clearing)", ms, floor, 0.1);
   }
-  {
+  if (all) {
     // The same on controls whose popup never opened: the list has no window and its
     // kept rows answer. The first search makes their index.
     Control k(items, vcl::csDropDown, false);
@@ -330,7 +333,7 @@ int main(int argc, char** argv) {
                 "the same at n items against n / 10", ms, tenth, msTenth, ms / msTenth,
                 ms <= 3 * msTenth ? "ok" : "OVER");
   }
-  {
+  if (all) {
     // Loading and peak memory, each in a child process of its own.
     double loadMs = 0;
     long peakKb = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,7 @@ class System {
   GdiState& Gdi() { return *gdi_; }
   QueueState& Queue() { return *queue_; }
 
-  Attachment* GetAttachment(const std::string& key) const;
+  Attachment* GetAttachment(std::string_view key) const;
   void SetAttachment(const std::string& key, std::unique_ptr<Attachment> value);
   // Destroys the attachments now (newest first); the destructor does it otherwise.
   void ReleaseAttachments();

@@ -68,9 +68,9 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 HWND WindowFromPoint(POINT screenPoint);
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
 
-BOOL SetProp(HWND hwnd, const std::string& name, void* data);
-void* GetProp(HWND hwnd, const std::string& name);
-void* RemoveProp(HWND hwnd, const std::string& name);
+BOOL SetProp(HWND hwnd, std::string_view name, void* data);
+void* GetProp(HWND hwnd, std::string_view name);
+void* RemoveProp(HWND hwnd, std::string_view name);
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

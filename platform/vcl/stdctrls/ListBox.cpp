@@ -153,8 +153,13 @@ bool TCustomListBox::GetSelected(int Index) {
 }
 
 void TCustomListBox::SetSelected(int Index, bool Value) {
-  if (Index < 0 || Index >= FItems->GetCount())
-    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  auto outOfBounds = [Index] {
+    return EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  };
+  // A multiple-selection window refuses a row it does not have itself, which saves
+  // asking it for its count on every row of a long selection.
+  const bool windowChecks = HandleAllocated() && FMultiSelect;
+  if (Index < 0 || (!windowChecks && Index >= FItems->GetCount())) throw outOfBounds();
   if (!HandleAllocated()) {
     if (FMultiSelect) {
       // Kept ascending, so that setting every row of a long list stays cheap.
@@ -170,7 +175,7 @@ void TCustomListBox::SetSelected(int Index, bool Value) {
     return;
   }
   if (FMultiSelect) {
-    SendMessage(FHandle, LB_SETSEL, Value ? TRUE : FALSE, Index);
+    if (SendMessage(FHandle, LB_SETSEL, Value ? TRUE : FALSE, Index) == LB_ERR) throw outOfBounds();
   } else if (Value) {
     SetItemIndex(Index);
   } else if (GetItemIndex() == Index) {

@@ -326,7 +326,7 @@ void ListModel::IndexInserted(int row) {
   }
   Block& block = blocks_[b];
   ++block.size;
-  block.sorted = false;
+  block.Changed();
   bool split = false;
   if (block.size > 2 * kBlockRows) {
     // Split in two halves; both are sorted again when next searched.
@@ -335,6 +335,7 @@ void ListModel::IndexInserted(int row) {
     tail.size = block.size / 2;
     block.size -= tail.size;
     block.order.clear();
+    block.byTag.clear();
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(tail));
     split = true;
   }
@@ -349,7 +350,7 @@ void ListModel::IndexErased(int row) {
   const std::size_t b = BlockOf(row);
   Block& block = blocks_[b];
   --block.size;
-  block.sorted = false;
+  block.Changed();
   if (block.size == 0) {
     blockAt_[block.id] = -1;
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
@@ -360,7 +361,7 @@ void ListModel::IndexErased(int row) {
 void ListModel::IndexChanged(int row) {
   if (blocks_.empty()) return;
   const Block& block = blocks_[BlockOf(row)];
-  block.sorted = false;
+  block.Changed();
   if (KeysBuilt()) AddKey(items_[static_cast<std::size_t>(row)].Key(), block.id);
 }
 
@@ -375,6 +376,37 @@ std::uint32_t KeyTag(std::string_view key) {
 }
 std::size_t SlotOf(std::uint32_t tag, std::size_t mask) {
   return (static_cast<std::size_t>(tag) * 0x9E3779B1u) & mask;
+}
+}  // namespace
+
+namespace {
+// The first value not below `value` in a block's ascending tag table. Tags are hashes,
+// spread evenly, so a value's place is well guessed from its size: the search starts
+// there and gallops outwards, touching a cache line or two instead of the ten of a
+// binary search over the block.
+const std::uint64_t* TagBound(const std::vector<std::uint64_t>& table, std::uint64_t value) {
+  const std::uint64_t* begin = table.data();
+  const std::size_t n = table.size();
+  if (n == 0) return begin;
+  const std::size_t guess = std::min(
+      static_cast<std::size_t>((static_cast<unsigned __int128>(value >> 16) * n) >> 32), n - 1);
+  std::size_t step = 1;
+  if (begin[guess] < value) {
+    // Everything before lo is below the value.
+    std::size_t lo = guess + 1;
+    while (lo + step <= n && begin[lo + step - 1] < value) {
+      lo += step;
+      step *= 2;
+    }
+    return std::lower_bound(begin + lo, begin + std::min(lo + step, n), value);
+  }
+  // Nothing from hi on is below the value.
+  std::size_t hi = guess;
+  while (hi >= step && !(begin[hi - step] < value)) {
+    hi -= step;
+    step *= 2;
+  }
+  return std::lower_bound(begin + (hi >= step ? hi - step : 0), begin + hi, value);
 }
 }  // namespace
 
@@ -425,11 +457,11 @@ void ListModel::GrowKeys() const {
       AddKeySlot(s.tag, SlotOf(s.tag, keySlots_.size() - 1), s.block);
 }
 
-std::vector<std::size_t> ListModel::BlocksWithKey(std::string_view key) const {
-  std::vector<std::size_t> places;
+const std::vector<std::size_t>& ListModel::BlocksWithTag(std::uint32_t tag) const {
+  std::vector<std::size_t>& places = places_;
+  places.clear();
   if (blocks_.empty()) return places;
   if (!KeysBuilt()) BuildKeys();
-  const std::uint32_t tag = KeyTag(key);
   const std::size_t mask = keySlots_.size() - 1;
   for (std::size_t i = SlotOf(tag, mask); keySlots_[i].block != kNoBlock; i = (i + 1) & mask)
     if (keySlots_[i].tag == tag && blockAt_[keySlots_[i].block] >= 0)
@@ -439,29 +471,38 @@ std::vector<std::size_t> ListModel::BlocksWithKey(std::string_view key) const {
   return places;
 }
 
-std::pair<const std::uint16_t*, const std::uint16_t*> ListModel::KeyRun(
-    const Block& b, int start, std::string_view key) const {
-  if (!b.sorted) SortBlock(b, start);
-  const ListItem* rows = items_.data() + start;
-  const std::uint16_t* begin = b.order.data();
-  const std::uint16_t* end = begin + b.order.size();
-  const std::uint16_t* first = std::lower_bound(
-      begin, end, key, [rows](std::uint16_t o, std::string_view k) { return rows[o].Key() < k; });
-  const std::uint16_t* last = std::partition_point(
-      first, end, [rows, key](std::uint16_t o) { return rows[o].Key() == key; });
-  return {first, last};
+std::pair<const std::uint64_t*, const std::uint64_t*> ListModel::TagRun(const Block& b, int start,
+                                                                        std::uint32_t tag) const {
+  if (!b.tagged) {
+    b.byTag.resize(static_cast<std::size_t>(b.size));
+    const ListItem* rows = items_.data() + start;
+    for (int o = 0; o < b.size; ++o)
+      b.byTag[static_cast<std::size_t>(o)] =
+          std::uint64_t{KeyTag(rows[o].Key())} << 16 | static_cast<std::uint64_t>(o);
+    std::sort(b.byTag.begin(), b.byTag.end());
+    b.tagged = true;
+  }
+  return {TagBound(b.byTag, std::uint64_t{tag} << 16),
+          TagBound(b.byTag, (std::uint64_t{tag} + 1) << 16)};
 }
 
 int ListModel::FindLastKey(std::string_view key, int before) const {
   if (before < 0 || before > Count()) before = Count();
-  const std::vector<std::size_t> places = BlocksWithKey(key);
+  const std::uint32_t tag = KeyTag(key);
+  const std::vector<std::size_t>& places = BlocksWithTag(tag);
   for (auto p = places.rbegin(); p != places.rend(); ++p) {
     const int start = starts_[*p];
     if (start >= before) continue;
-    // Equal keys are in row order: the last below `before`.
-    const auto [first, last] = KeyRun(blocks_[*p], start, key);
-    const std::uint16_t* at = std::lower_bound(first, last, before - start);
-    if (at != first) return start + *(at - 1);
+    // The block's rows with the tag, in row order: the last below `before` whose key
+    // is the key.
+    const ListItem* rows = items_.data() + start;
+    const auto [first, last] = TagRun(blocks_[*p], start, tag);
+    const std::uint64_t limit = std::uint64_t{tag} << 16 | static_cast<std::uint64_t>(
+                                                               std::min(before - start, 0xFFFF));
+    for (const std::uint64_t* at = std::lower_bound(first, last, limit); at != first;) {
+      const int o = static_cast<int>(*--at & 0xFFFF);
+      if (rows[o].Key() == key) return start + o;
+    }
   }
   return -1;
 }
@@ -514,16 +555,23 @@ int ListModel::FindKey(std::string_view key, bool exact, int from, int to) const
   to = std::min(to, Count());
   if (from >= to) return -1;
   if (exact) {
-    // Only the blocks that hold the key are searched.
-    for (std::size_t b : BlocksWithKey(key)) {
+    // Only the blocks that hold the key are searched, each by the rows with its tag.
+    const std::uint32_t tag = KeyTag(key);
+    for (std::size_t b : BlocksWithTag(tag)) {
       const int start = starts_[b];
       if (start >= to) break;
       const int lo = std::max(from - start, 0);
       const int hi = std::min(to - start, blocks_[b].size);
       if (lo >= hi) continue;
-      const auto [first, last] = KeyRun(blocks_[b], start, key);
-      const std::uint16_t* at = std::lower_bound(first, last, lo);
-      if (at != last && *at < hi) return start + *at;
+      const ListItem* rows = items_.data() + start;
+      const auto [first, last] = TagRun(blocks_[b], start, tag);
+      for (const std::uint64_t* at =
+               std::lower_bound(first, last, std::uint64_t{tag} << 16 | static_cast<std::uint64_t>(lo));
+           at != last; ++at) {
+        const int o = static_cast<int>(*at & 0xFFFF);
+        if (o >= hi) break;
+        if (rows[o].Key() == key) return start + o;
+      }
     }
     return -1;
   }

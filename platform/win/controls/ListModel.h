@@ -109,11 +109,19 @@ class ListModel {
   // consecutive rows, each holding its rows sorted by key, so one binary search per
   // block tells whether and where it matches. An edit touches one block (sorted again
   // on the next search) and the blocks' first rows.
+  //
+  // Exact searches use a second, smaller table per block: each row's key tag (a hash)
+  // and offset, ascending, so that a lookup searches contiguous numbers and compares
+  // the keys of the rows with the same tag only (one, as a rule). Each table is made
+  // when a search of its kind first needs it.
   struct Block {
     int size = 0;
     std::uint32_t id = 0;  // stable while the block lives; its place is in blockAt_
     mutable bool sorted = false;
+    mutable bool tagged = false;
     mutable std::vector<std::uint16_t> order;  // row offsets by key, then by offset
+    mutable std::vector<std::uint64_t> byTag;  // tag << 16 | offset, ascending
+    void Changed() const { sorted = tagged = false; }
   };
   // Which blocks hold a key: hashed keys with the id of a block that holds (or once
   // held) a row with that key, in open addressing. A lookup ignores the blocks that
@@ -134,17 +142,18 @@ class ListModel {
   void SortBlock(const Block& b, int start) const;
   int FindInBlock(const Block& b, int start, std::string_view key, bool exact, int lo,
                   int hi) const;
-  // The equal-key run of `key` in a block's order (sorting the block first).
-  std::pair<const std::uint16_t*, const std::uint16_t*> KeyRun(const Block& b, int start,
-                                                               std::string_view key) const;
+  // The rows of a block whose key has `tag`: (tag << 16 | offset) values, ascending.
+  std::pair<const std::uint64_t*, const std::uint64_t*> TagRun(const Block& b, int start,
+                                                               std::uint32_t tag) const;
   std::uint32_t NewBlockId();
   bool KeysBuilt() const { return !keySlots_.empty(); }
   void BuildKeys() const;
   void AddKey(std::string_view key, std::uint32_t block) const;
   void AddKeySlot(std::uint32_t tag, std::size_t hash, std::uint32_t block) const;
   void GrowKeys() const;
-  // The places of the living blocks that may hold `key`, ascending.
-  std::vector<std::size_t> BlocksWithKey(std::string_view key) const;
+  // The places of the living blocks that may hold a key with `tag`, ascending, into
+  // places_ (kept between searches, so that a search allocates nothing).
+  const std::vector<std::size_t>& BlocksWithTag(std::uint32_t tag) const;
   void IndexMovedRows(const Block& to, int start) const;
 
   bool Bit(int index) const {
@@ -170,6 +179,7 @@ class ListModel {
   std::vector<int> blockAt_;               // by block id: its place in blocks_, -1 once gone
   mutable std::vector<KeySlot> keySlots_;  // size a power of two; empty: not built
   mutable std::size_t keyCount_ = 0;
+  mutable std::vector<std::size_t> places_;
 };
 
 }  // namespace win

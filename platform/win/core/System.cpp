@@ -49,7 +49,7 @@ RECT System::WorkArea() const {
 
 void System::SetWorkArea(const RECT& area) { workArea_ = area; }
 
-Attachment* System::GetAttachment(const std::string& key) const {
+Attachment* System::GetAttachment(std::string_view key) const {
   for (const auto& [name, value] : attachments_)
     if (name == key) return value.get();
   return nullptr;

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/win/WinConst.h"
+#include "platform/win/Unicode.h"
 
 namespace win {
 
@@ -316,6 +317,20 @@ const Glyph& FontInstance::GetGlyph(char32_t cp) {
 int FontInstance::Width(const std::u32string& text) {
   int w = 0;
   for (char32_t c : text) w += Advance(c);
+  return w;
+}
+
+int FontInstance::Width(std::string_view utf8) {
+  if (!asciiKnown_) {
+    for (char32_t c = 0; c < 128; ++c) asciiAdvance_[c] = static_cast<std::int16_t>(Advance(c));
+    asciiKnown_ = true;
+  }
+  int w = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte >= 128) return w + Width(DecodeUtf8(utf8.substr(i)));
+    w += asciiAdvance_[byte];
+  }
   return w;
 }
 

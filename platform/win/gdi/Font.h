@@ -40,6 +40,12 @@ struct FontInstance {
   const Glyph& GetGlyph(char32_t cp);
   int Advance(char32_t cp) { return GetGlyph(cp).advance; }
   int Width(const std::u32string& text);
+  // The width of UTF-8 text; ASCII text is measured from a table of its advances.
+  int Width(std::string_view utf8);
+
+ private:
+  std::int16_t asciiAdvance_[128] = {};
+  bool asciiKnown_ = false;
 };
 
 class FontEngine {

@@ -130,7 +130,7 @@ BOOL GetTextExtentPoint32(HDC dc, std::string_view text, SIZE* size) {
   gdi::Dc* d = gdi::FindDc(dc);
   if (!d || !size) return FALSE;
   FontInstance& font = gdi::FontOf(*d);
-  size->cx = font.Width(DecodeUtf8(text));
+  size->cx = font.Width(text);
   size->cy = font.tm.tmHeight;
   return TRUE;
 }

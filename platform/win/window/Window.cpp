@@ -77,6 +77,7 @@ void Finish(Window* w) {
   if (it != m->windows.end()) {
     m->zombies.push_back(std::move(it->second));
     m->windows.erase(it);
+    if (m->lastHandle == h) m->lastHandle = nullptr;
   }
   detail::OnWindowDestroyed(h);
   if (w->pins == 0) wm::FreeWindow(w);

@@ -150,21 +150,21 @@ BOOL SetWindowText(HWND hwnd, const std::string& text) {
                                                                                         : FALSE;
 }
 
-BOOL SetProp(HWND hwnd, const std::string& name, void* data) {
+BOOL SetProp(HWND hwnd, std::string_view name, void* data) {
   Window* w = detail::FromHandle(hwnd);
   if (!w || name.empty()) return FALSE;
-  w->props[name] = data;
+  w->props.insert_or_assign(std::string(name), data);
   return TRUE;
 }
 
-void* GetProp(HWND hwnd, const std::string& name) {
+void* GetProp(HWND hwnd, std::string_view name) {
   Window* w = detail::FromHandle(hwnd);
   if (!w) return nullptr;
   auto it = w->props.find(name);
   return it == w->props.end() ? nullptr : it->second;
 }
 
-void* RemoveProp(HWND hwnd, const std::string& name) {
+void* RemoveProp(HWND hwnd, std::string_view name) {
   Window* w = detail::FromHandle(hwnd);
   if (!w) return nullptr;
   auto it = w->props.find(name);

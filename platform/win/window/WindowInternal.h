@@ -36,7 +36,7 @@ struct Window {
   LONG_PTR id = 0;
   LONG_PTR userData = 0;
   HINSTANCE instance = nullptr;
-  std::map<std::string, void*> props;
+  std::map<std::string, void*, std::less<>> props;  // found by string_view
   std::vector<unsigned char> extraBytes;  // cbWndExtra, for Get/SetWindowLongPtr(index >= 0)
 
   Window* parent = nullptr;       // child windows only

@@ -170,8 +170,12 @@ namespace detail {
 Window* FromHandle(HWND hwnd) {
   WindowManager::Impl* m = wm::Mgr();
   if (!m || !hwnd) return nullptr;
+  if (hwnd == m->lastHandle) return m->lastWindow;
   auto it = m->windows.find(hwnd);
-  return it == m->windows.end() ? nullptr : it->second.get();
+  if (it == m->windows.end()) return nullptr;
+  m->lastHandle = hwnd;
+  m->lastWindow = it->second.get();
+  return m->lastWindow;
 }
 
 const std::vector<Window*>& TopLevelWindows() {

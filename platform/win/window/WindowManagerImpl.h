@@ -23,6 +23,9 @@ struct DcRecord {
 struct WindowManager::Impl {
   std::vector<std::unique_ptr<WindowClass>> classes;
   std::unordered_map<HWND, std::unique_ptr<Window>> windows;  // live handles
+  // The window last looked up: messages come in runs to one window.
+  HWND lastHandle = nullptr;
+  Window* lastWindow = nullptr;
   std::vector<std::unique_ptr<Window>> zombies;               // destroyed, still on the stack
   std::vector<Window*> topLevels;                             // topmost first
   std::uintptr_t nextHandle = 0x10000;
