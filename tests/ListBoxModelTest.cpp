@@ -2,6 +2,7 @@
 // and searching with letter case ignored.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,8 +100,12 @@ TEST(ListModel, IndexedSearchesAnswerLikeAPlainScanAfterRandomEdits) {
   ListModel model(SelectionMode::kMultiple);
   std::vector<std::string> keys;  // the plain reference: one matching key per row
   std::vector<char> selected;     // and its selection
+  int unique = 0;
   auto insert = [&](int at) {
-    const std::string& text = pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))];
+    // Mostly texts of the pool, many times over; some found in one row only.
+    const std::string text =
+        pick(4) == 0 ? "u" + std::to_string(unique++)
+                     : pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))];
     ASSERT_EQ(model.Insert(at, text), at < 0 ? static_cast<int>(keys.size()) : at);
     keys.insert(at < 0 ? keys.end() : keys.begin() + at, FoldForMatching(text));
     selected.insert(at < 0 ? selected.end() : selected.begin() + at, 0);
@@ -147,6 +152,36 @@ TEST(ListModel, IndexedSearchesAnswerLikeAPlainScanAfterRandomEdits) {
           << keys.size() << " rows";
       ASSERT_EQ(model.FindLast(text, after), plainFindLast(FoldForMatching(text), after))
           << "\"" << text << "\" before " << after << ", " << keys.size() << " rows";
+    }
+    // Many texts at once, as a comma text's entries are looked up: a row's own text (often
+    // the only row with it), a text of the pool, or one no row has; wanting 0 to 3 rows.
+    const int n = static_cast<int>(keys.size());
+    std::vector<std::string> texts(24);
+    std::vector<std::array<int, 3>> rows(texts.size());
+    std::vector<ListModel::LastQuery> batch(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      const int kind = pick(3);
+      texts[k] = kind == 0 && n > 0 ? model.Item(pick(n)).text
+                 : kind == 1        ? pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))]
+                                    : "u" + std::to_string(unique + pick(5));
+      batch[k].count = pick(5) == 0 ? pick(4) : 1;
+      batch[k].rows = rows[k].data();
+    }
+    std::vector<std::string> folded(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      folded[k] = FoldForMatching(texts[k]);
+      batch[k].key = folded[k];
+    }
+    model.FindLastOfEach(batch.data(), batch.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      std::vector<int> expected;
+      for (int before = -1; static_cast<int>(expected.size()) < batch[k].count;) {
+        before = plainFindLast(folded[k], before);
+        if (before < 0) break;
+        expected.push_back(before);
+      }
+      ASSERT_EQ(std::vector<int>(rows[k].begin(), rows[k].begin() + batch[k].found), expected)
+          << "\"" << texts[k] << "\" wanting " << batch[k].count << ", " << n << " rows";
     }
     checkSelection();
   };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/ListBoxSearch.h"
 #include "tests/ControlTestHost.h"
 
 namespace win {
@@ -308,6 +309,10 @@ TEST_F(ListBoxTest, BadIndexesAnswerLbErr) {
 // LB_SETSEL selecting one row (and LB_SETCURSEL, LB_SETCARETINDEX, LB_SETANCHORINDEX
 // for their own row); deselecting and the whole-list and range forms move neither.
 TEST_F(ListBoxTest, SelectionMessagesMoveCaretAndAnchorByTheStandardRules) {
+  // Several rows in one message move them as one LB_SETSEL each would.
+  static const int kRows[] = {4, 1};
+  static const LBROWS kTwoRows{kRows, 2};
+  const auto twoRows = reinterpret_cast<LPARAM>(&kTwoRows);
   struct Case {
     DWORD style;
     UINT msg;
@@ -321,6 +326,8 @@ TEST_F(ListBoxTest, SelectionMessagesMoveCaretAndAnchorByTheStandardRules) {
       {LBS_MULTIPLESEL, LB_SETSEL, FALSE, 0, 2, 2},
       {LBS_MULTIPLESEL, LB_SETSEL, TRUE, -1, 2, 2},
       {LBS_MULTIPLESEL, LB_SETSEL, FALSE, -1, 2, 2},
+      {LBS_MULTIPLESEL, LB_SETSELROWS, TRUE, twoRows, 1, 1},
+      {LBS_EXTENDEDSEL, LB_SETSELROWS, FALSE, twoRows, 2, 2},
       {LBS_EXTENDEDSEL, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 4), 2, 2},
       {LBS_EXTENDEDSEL, LB_SELITEMRANGEEX, 3, 5, 2, 2},
       {LBS_EXTENDEDSEL, LB_SELITEMRANGEEX, 5, 0, 2, 2},
@@ -353,6 +360,23 @@ TEST_F(ListBoxTest, MultipleSelectionSetSelAndRanges) {
   EXPECT_EQ(Selected(lb), (std::vector<int>{3}));
   SendMessage(lb, LB_SELITEMRANGE, TRUE, MAKELPARAM(4, 5));
   EXPECT_EQ(Selected(lb), (std::vector<int>{3, 4, 5}));
+  // Rows in one message; one row outside the list and none changes.
+  const int some[] = {0, 4, 1};
+  LBROWS rows{some, 3};
+  EXPECT_EQ(SendMessage(lb, LB_SETSELROWS, TRUE, reinterpret_cast<LPARAM>(&rows)), LB_OKAY);
+  EXPECT_EQ(Selected(lb), (std::vector<int>{0, 1, 3, 4, 5}));
+  rows.count = 2;
+  EXPECT_EQ(SendMessage(lb, LB_SETSELROWS, FALSE, reinterpret_cast<LPARAM>(&rows)), LB_OKAY);
+  EXPECT_EQ(Selected(lb), (std::vector<int>{1, 3, 5}));
+  const int outside[] = {0, 6};
+  const LBROWS bad{outside, 2};
+  EXPECT_EQ(SendMessage(lb, LB_SETSELROWS, TRUE, reinterpret_cast<LPARAM>(&bad)), LB_ERR);
+  EXPECT_EQ(Selected(lb), (std::vector<int>{1, 3, 5}));
+  HWND single = MakeList(0, 3);
+  EXPECT_EQ(SendMessage(single, LB_SETSELROWS, TRUE, reinterpret_cast<LPARAM>(&rows)), LB_ERR);
+  DestroyWindow(single);
+  SendMessage(lb, LB_SELITEMRANGE, FALSE, MAKELPARAM(0, 5));
+  SendMessage(lb, LB_SELITEMRANGE, TRUE, MAKELPARAM(3, 5));
   ClickRow(lb, 4);  // a click toggles
   EXPECT_EQ(Selected(lb), (std::vector<int>{3, 5}));
   EXPECT_EQ(SendMessage(lb, LB_GETCARETINDEX, 0, 0), 4);

@@ -2,6 +2,7 @@
 // owner drawing, row heights and the mouse events' order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -160,6 +161,14 @@ TEST_F(VclListBoxTest, SearchesByKeyAnswerLikeWalksWithAndWithoutTheWindow) {
     EXPECT_EQ(items->FindMatch(text, false, all), begins) << text;
     EXPECT_EQ(items->FindMatch(text, false, odd), beginsOdd) << text;
     EXPECT_EQ(items->LastMatches(text, 3), last) << text;
+    // Many texts at once: each one's rows, as it gives them alone.
+    const std::string& other = pool[text.size() % pool.size()];
+    std::vector<int> each = items->LastMatchesOfEach({{text, 3}, {other, 1}, {"none", 2}, {text, 0}});
+    std::vector<int> alone = last;
+    for (int r : items->LastMatches(other, 1)) alone.push_back(r);
+    std::sort(each.begin(), each.end());
+    std::sort(alone.begin(), alone.end());
+    EXPECT_EQ(each, alone) << text << " and " << other;
     if (!list->GetSorted()) EXPECT_EQ(items->IndexOf(text), equal) << text;
   };
   // A block of keys that all begin with the text and come after it, below one whose keys
@@ -227,7 +236,18 @@ TEST_F(VclListBoxTest, SelectedRowsWithAndWithoutTheWindow) {
   EXPECT_EQ(list->GetSelectedRows(), (std::vector<int>{1, 3}));
   list->GetItems()->Delete(3);
   EXPECT_EQ(list->GetSelectedRows(), (std::vector<int>{1}));
+  // Several rows at once; a row outside the list fails before any row changes.
+  EXPECT_THROW(list->SelectRows({0, 3}, true), EListError);
+  EXPECT_EQ(list->GetSelectedRows(), (std::vector<int>{1}));
   ShowForm();
+  EXPECT_EQ(list->GetSelectedRows(), (std::vector<int>{1}));
+  list->SelectRows({2, 0}, true);
+  EXPECT_EQ(list->GetSelectedRows(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(list->GetItemIndex(), 0);  // the caret is on the last row selected
+  EXPECT_THROW(list->SelectRows({1, 3}, false), EListError);
+  EXPECT_THROW(list->SetSelected(3, true), EListError);
+  EXPECT_EQ(list->GetSelectedRows(), (std::vector<int>{0, 1, 2}));
+  list->SelectRows({0, 2}, false);
   EXPECT_EQ(list->GetSelectedRows(), (std::vector<int>{1}));
   list->SetMultiSelect(false);
   list->SetItemIndex(2);

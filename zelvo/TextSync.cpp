@@ -69,10 +69,11 @@ void TCustomZelvo::SyncListFromText() {
       Entry& e = entries[win::FoldForMatching(entry)];
       if (e.count++ == 0) e.text = entry;
     }
-    // The list finds each entry's rows from the bottom up without a scan.
-    std::vector<int> chosen;
-    for (const auto& [key, e] : entries)
-      for (int r : items->LastMatches(e.text, e.count)) chosen.push_back(r);
+    // The list finds each entry's rows from the bottom up without a scan, all at once.
+    std::vector<std::pair<std::string, int>> queries;
+    queries.reserve(entries.size());
+    for (auto& [key, e] : entries) queries.emplace_back(std::move(e.text), e.count);
+    std::vector<int> chosen = items->LastMatchesOfEach(queries);
     // Rows are set from the bottom up, so the caret ends on the first chosen row. A list
     // without a window moves no caret and keeps its selected rows ascending: it is
     // cleared from the last row and set from the first, each at the end of what it keeps.
@@ -85,8 +86,8 @@ void TCustomZelvo::SyncListFromText() {
       std::reverse(unchosen.begin(), unchosen.end());
       std::reverse(chosen.begin(), chosen.end());
     }
-    for (int r : unchosen) FListBox->SetSelected(r, false);
-    for (int r : chosen) FListBox->SetSelected(r, true);
+    FListBox->SelectRows(unchosen, false);
+    FListBox->SelectRows(chosen, true);
     if (!text.empty() && chosen.empty()) {
       const int first = FirstItemBeginningWith(text);
       if (first >= 0) FListBox->SetSelected(first, true);

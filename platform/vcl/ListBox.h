@@ -50,6 +50,9 @@ class TListBoxStrings : public TStrings {
   int FindMatch(const std::string& S, bool Exact, const std::function<bool(int)>& Accept) const;
   // Up to Count rows whose text equals S, from the last row upwards.
   std::vector<int> LastMatches(const std::string& S, int Count) const;
+  // LastMatches of each (text, count), all in one vector, in no particular order: many
+  // texts looked up at once, as a comma text's entries are.
+  std::vector<int> LastMatchesOfEach(const std::vector<std::pair<std::string, int>>& Queries) const;
 
   TCustomListBox* GetListBox() const { return FListBox; }
 
@@ -92,6 +95,9 @@ class TCustomListBox : public TWinControl {
   void SetItemIndex(int Value);
   bool GetSelected(int Index);
   void SetSelected(int Index, bool Value);
+  // SetSelected(row, Value) for each row in order, in one message to the window. A row
+  // out of bounds raises EListError before any row changes.
+  void SelectRows(const std::vector<int>& Rows, bool Value);
   int GetSelCount();
   // The selected rows, ascending; without MultiSelect the current row, if any.
   std::vector<int> GetSelectedRows();

@@ -10,4 +10,31 @@ namespace win {
 // rows from the bottom up do so without a scan.
 constexpr UINT LB_FINDSTRINGEXACTBEFORE = 0x01C0;
 
+// One text of LB_FINDSTRINGSEXACTLAST: up to `count` rows are written to `rows`, and
+// how many there were to `found`.
+struct LBFINDLAST {
+  const char* text;
+  int count;
+  int* rows;
+  int found;
+};
+
+// For each of the wParam LBFINDLAST at lParam, the last `count` rows whose text equals
+// its text, letter case ignored, from the last row upwards: what LB_FINDSTRINGEXACTBEFORE
+// repeated gives, for many texts in one message (and faster than one by one).
+constexpr UINT LB_FINDSTRINGSEXACTLAST = 0x01C2;
+
+// Rows given to LB_SETSELROWS.
+struct LBROWS {
+  const int* rows;
+  int count;
+};
+
+// Selects (wParam TRUE) or deselects (FALSE) the rows of the LBROWS at lParam, as one
+// LB_SETSEL for each in their order would, with one repaint: selecting moves the caret
+// and the anchor to the last row given. LB_ERR, changing nothing, in a single-selection
+// list or when a row is not in the list. Lets a program change thousands of rows with
+// one message.
+constexpr UINT LB_SETSELROWS = 0x01C1;
+
 }  // namespace win

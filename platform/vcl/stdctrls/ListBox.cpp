@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/win/ListBoxSearch.h"
 #include "platform/win/controls/ListBox.h"
 
 namespace vcl {
@@ -181,6 +182,19 @@ void TCustomListBox::SetSelected(int Index, bool Value) {
   } else if (GetItemIndex() == Index) {
     SetItemIndex(-1);
   }
+}
+
+void TCustomListBox::SelectRows(const std::vector<int>& Rows, bool Value) {
+  const int count = FItems->GetCount();
+  for (int r : Rows)
+    if (r < 0 || r >= count)
+      throw EListError("List index out of bounds (" + std::to_string(r) + ")");
+  if (HandleAllocated() && FMultiSelect) {
+    const LBROWS given{Rows.data(), static_cast<int>(Rows.size())};
+    SendMessage(FHandle, LB_SETSELROWS, Value ? TRUE : FALSE, reinterpret_cast<LPARAM>(&given));
+    return;
+  }
+  for (int r : Rows) SetSelected(r, Value);
 }
 
 int TCustomListBox::GetSelCount() {

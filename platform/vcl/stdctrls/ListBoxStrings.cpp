@@ -237,6 +237,36 @@ std::vector<int> TListBoxStrings::LastMatches(const std::string& S, int Count) c
   return rows;
 }
 
+std::vector<int> TListBoxStrings::LastMatchesOfEach(
+    const std::vector<std::pair<std::string, int>>& Queries) const {
+  std::vector<int> rows;
+  if (!Windowed()) {
+    for (const auto& [text, count] : Queries)
+      for (int r : Index().Last(FoldForMatching(text), count)) rows.push_back(r);
+    return rows;
+  }
+  std::size_t wanted = 0;
+  for (const auto& query : Queries) wanted += static_cast<std::size_t>(std::max(query.second, 0));
+  rows.resize(wanted);
+  std::vector<LBFINDLAST> finds(Queries.size());
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < Queries.size(); ++i) {
+    finds[i] = LBFINDLAST{Queries[i].first.c_str(), Queries[i].second, rows.data() + at, 0};
+    at += static_cast<std::size_t>(std::max(Queries[i].second, 0));
+  }
+  SendMessage(FListBox->FHandle, LB_FINDSTRINGSEXACTLAST, static_cast<WPARAM>(finds.size()),
+              reinterpret_cast<LPARAM>(finds.data()));
+  // Close the gaps that rows not found left.
+  std::size_t kept = 0;
+  at = 0;
+  for (std::size_t i = 0; i < finds.size(); ++i) {
+    for (int k = 0; k < finds[i].found; ++k) rows[kept++] = rows[at + static_cast<std::size_t>(k)];
+    at += static_cast<std::size_t>(std::max(Queries[i].second, 0));
+  }
+  rows.resize(kept);
+  return rows;
+}
+
 void TListBoxStrings::SetUpdateState(bool Updating) {
   if (!Windowed()) return;
   SendMessage(FListBox->FHandle, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);

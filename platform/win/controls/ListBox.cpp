@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/win/ListBoxSearch.h"
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "platform/win/controls/ListBoxImpl.h"
 
@@ -170,6 +172,27 @@ LRESULT SetSel(State& s, bool select, int index) {
   return LB_OKAY;
 }
 
+LRESULT SetSelRows(State& s, bool select, const LBROWS* given) {
+  if (!s.model.MultiSelect() || !given || given->count < 0 || (given->count > 0 && !given->rows))
+    return LB_ERR;
+  const int* rows = given->rows;
+  const int count = given->count;
+  for (int i = 0; i < count; ++i)
+    if (!s.model.Valid(rows[i])) return LB_ERR;
+  for (int i = 0; i < count; ++i) {
+    s.model.SetSelected(rows[i], select);
+    InvalidateRow(s, rows[i]);
+  }
+  if (select && count > 0) {
+    const int oldCaret = s.model.Caret();
+    s.model.SetCaret(rows[count - 1]);
+    s.model.SetAnchor(rows[count - 1]);
+    InvalidateRow(s, oldCaret);
+  }
+  Refresh(s);
+  return LB_OKAY;
+}
+
 LRESULT SelRange(State& s, int first, int last, bool select) {
   if (!s.model.MultiSelect()) return LB_ERR;
   if (s.model.Count() == 0) return LB_OKAY;
@@ -267,6 +290,21 @@ LRESULT Dispatch(State& s, UINT msg, WPARAM wParam, LPARAM lParam) {
           model.FindLast(reinterpret_cast<const char*>(lParam), static_cast<int>(wParam));
       return found < 0 ? LB_ERR : found;
     }
+    case LB_FINDSTRINGSEXACTLAST: {
+      auto* finds = reinterpret_cast<LBFINDLAST*>(lParam);
+      if (!finds) return LB_ERR;
+      const auto n = static_cast<std::size_t>(wParam);
+      std::vector<std::string> keys(n);
+      std::vector<ListModel::LastQuery> queries(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!finds[i].text || (finds[i].count > 0 && !finds[i].rows)) return LB_ERR;
+        keys[i] = FoldForMatching(finds[i].text);
+        queries[i] = ListModel::LastQuery{keys[i], finds[i].count, finds[i].rows, 0};
+      }
+      model.FindLastOfEach(queries.data(), n);
+      for (std::size_t i = 0; i < n; ++i) finds[i].found = queries[i].found;
+      return LB_OKAY;
+    }
     case LB_SELECTSTRING:
       return SelectString(s, wParam, lParam);
     case LB_SETCOUNT:
@@ -280,6 +318,8 @@ LRESULT Dispatch(State& s, UINT msg, WPARAM wParam, LPARAM lParam) {
       return model.CurSel() >= 0 ? model.CurSel() : LB_ERR;
     case LB_SETSEL:
       return SetSel(s, wParam != 0, static_cast<int>(lParam));
+    case LB_SETSELROWS:
+      return SetSelRows(s, wParam != 0, reinterpret_cast<const LBROWS*>(lParam));
     case LB_GETSEL:
       if (!model.Valid(index)) return LB_ERR;
       return model.IsSelected(index) ? 1 : 0;

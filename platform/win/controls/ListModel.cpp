@@ -384,12 +384,19 @@ namespace {
 // spread evenly, so a value's place is well guessed from its size: the search starts
 // there and gallops outwards, touching a cache line or two instead of the ten of a
 // binary search over the block.
+// Where a value (tag << 16 | offset) should lie in a non-empty table.
+const std::uint64_t* TagGuess(const std::vector<std::uint64_t>& table, std::uint64_t value) {
+  const std::size_t n = table.size();
+  return table.data() +
+         std::min(static_cast<std::size_t>((static_cast<unsigned __int128>(value >> 16) * n) >> 32),
+                  n - 1);
+}
+
 const std::uint64_t* TagBound(const std::vector<std::uint64_t>& table, std::uint64_t value) {
   const std::uint64_t* begin = table.data();
   const std::size_t n = table.size();
   if (n == 0) return begin;
-  const std::size_t guess = std::min(
-      static_cast<std::size_t>((static_cast<unsigned __int128>(value >> 16) * n) >> 32), n - 1);
+  const std::size_t guess = static_cast<std::size_t>(TagGuess(table, value) - begin);
   std::size_t step = 1;
   if (begin[guess] < value) {
     // Everything before lo is below the value.
@@ -471,19 +478,94 @@ const std::vector<std::size_t>& ListModel::BlocksWithTag(std::uint32_t tag) cons
   return places;
 }
 
+void ListModel::TagBlock(const Block& b, int start) const {
+  b.byTag.resize(static_cast<std::size_t>(b.size));
+  const ListItem* rows = items_.data() + start;
+  for (int o = 0; o < b.size; ++o)
+    b.byTag[static_cast<std::size_t>(o)] =
+        std::uint64_t{KeyTag(rows[o].Key())} << 16 | static_cast<std::uint64_t>(o);
+  std::sort(b.byTag.begin(), b.byTag.end());
+  b.tagged = true;
+}
+
 std::pair<const std::uint64_t*, const std::uint64_t*> ListModel::TagRun(const Block& b, int start,
                                                                         std::uint32_t tag) const {
-  if (!b.tagged) {
-    b.byTag.resize(static_cast<std::size_t>(b.size));
-    const ListItem* rows = items_.data() + start;
-    for (int o = 0; o < b.size; ++o)
-      b.byTag[static_cast<std::size_t>(o)] =
-          std::uint64_t{KeyTag(rows[o].Key())} << 16 | static_cast<std::uint64_t>(o);
-    std::sort(b.byTag.begin(), b.byTag.end());
-    b.tagged = true;
-  }
+  if (!b.tagged) TagBlock(b, start);
   return {TagBound(b.byTag, std::uint64_t{tag} << 16),
           TagBound(b.byTag, (std::uint64_t{tag} + 1) << 16)};
+}
+
+void ListModel::FindLastOfEach(LastQuery* queries, std::size_t n) const {
+  if (!blocks_.empty() && !KeysBuilt()) BuildKeys();
+  constexpr std::size_t kGroup = 16;
+  struct Step {
+    std::uint32_t tag = 0;
+    bool done = false;             // answered: nothing wanted, or no block has the key
+    const Block* block = nullptr;  // the one block that may hold it; none: one by one
+    int start = 0;
+    std::pair<const std::uint64_t*, const std::uint64_t*> run;  // its rows with the tag
+  } steps[kGroup];
+  for (std::size_t g = 0; g < n; g += kGroup) {
+    const std::size_t m = std::min(kGroup, n - g);
+    LastQuery* q = queries + g;
+    // The key table's slots ...
+    for (std::size_t i = 0; i < m; ++i) {
+      q[i].found = 0;
+      steps[i] = Step{};
+      steps[i].tag = KeyTag(q[i].key);
+      if (KeysBuilt())
+        __builtin_prefetch(&keySlots_[SlotOf(steps[i].tag, keySlots_.size() - 1)]);
+    }
+    // ... the block that may hold each key, and where its tag should lie there ...
+    for (std::size_t i = 0; i < m; ++i) {
+      Step& st = steps[i];
+      if (q[i].count <= 0 || blocks_.empty()) {
+        st.done = true;
+        continue;
+      }
+      if (q[i].count != 1) continue;
+      const std::vector<std::size_t>& places = BlocksWithTag(st.tag);
+      if (places.size() > 1) continue;
+      if (places.empty()) {
+        st.done = true;
+        continue;
+      }
+      st.block = &blocks_[places[0]];
+      st.start = starts_[places[0]];
+      if (!st.block->tagged) TagBlock(*st.block, st.start);
+      if (!st.block->byTag.empty())
+        __builtin_prefetch(TagGuess(st.block->byTag, std::uint64_t{st.tag} << 16));
+    }
+    // ... the last row there with the tag ...
+    for (std::size_t i = 0; i < m; ++i) {
+      Step& st = steps[i];
+      if (!st.block) continue;
+      st.run = TagRun(*st.block, st.start, st.tag);
+      if (st.run.first != st.run.second)
+        __builtin_prefetch(
+            &items_[static_cast<std::size_t>(st.start) + (*(st.run.second - 1) & 0xFFFF)]);
+    }
+    // ... and its key, compared.
+    for (std::size_t i = 0; i < m; ++i) {
+      const Step& st = steps[i];
+      if (st.done) continue;
+      if (st.block) {
+        for (const std::uint64_t* p = st.run.second; p != st.run.first;) {
+          const int row = st.start + static_cast<int>(*--p & 0xFFFF);
+          if (items_[static_cast<std::size_t>(row)].Key() == q[i].key) {
+            q[i].rows[q[i].found++] = row;
+            break;
+          }
+        }
+        continue;
+      }
+      for (int before = -1; q[i].found < q[i].count;) {
+        before = FindLastKey(q[i].key, before);
+        if (before < 0) break;
+        q[i].rows[q[i].found++] = before;
+      }
+    }
+  }
 }
 
 int ListModel::FindLastKey(std::string_view key, int before) const {

@@ -103,6 +103,17 @@ class ListModel {
   int FindLast(std::string_view text, int before) const;
   // The last row below `before` whose matching key equals `key`; -1 if none.
   int FindLastKey(std::string_view key, int before) const;
+  // For each query, up to `count` rows whose matching key equals `key`, from the last
+  // row upwards, into `rows`; `found` says how many. The same answers as FindLastKey
+  // repeated, for many keys at once: their memory is fetched in stages, a group of keys
+  // at a time, so that the waits for it overlap.
+  struct LastQuery {
+    std::string_view key;
+    int count = 0;
+    int* rows = nullptr;
+    int found = 0;
+  };
+  void FindLastOfEach(LastQuery* queries, std::size_t n) const;
 
  private:
   // Rows are found by key without walking every row: they are kept in blocks of
@@ -142,6 +153,7 @@ class ListModel {
   void SortBlock(const Block& b, int start) const;
   int FindInBlock(const Block& b, int start, std::string_view key, bool exact, int lo,
                   int hi) const;
+  void TagBlock(const Block& b, int start) const;  // makes its tag table
   // The rows of a block whose key has `tag`: (tag << 16 | offset) values, ascending.
   std::pair<const std::uint64_t*, const std::uint64_t*> TagRun(const Block& b, int start,
                                                                std::uint32_t tag) const;
