@@ -183,6 +183,29 @@ TEST_F(ZelvoListMouseTest, DragUpMarksTheTargetsTopAndMovesTheItemWithItsObject)
   EXPECT_EQ(session.Pixel(probe.x, probe.y), session.Pixel(middle.x, middle.y));
 }
 
+// A button released over the list drags nothing when it was pressed elsewhere: the row
+// of an earlier press is not moved, even when that row is gone since.
+TEST_F(ZelvoListMouseTest, AReleaseOverTheListAfterAPressElsewhereMovesNothing) {
+  combo->SetPinDown(true);
+  combo->SetMultiSelect(true);
+  combo->SetItemDrag(true);
+  OpenWith(20);
+  win::Robot& robot = session.GetRobot();
+  robot.Click(RowPoint(6).x, RowPoint(6).y);  // pressed and released on the same row
+  session.RunUntilIdle();
+  combo->GetItems()->Delete(19);
+  combo->GetItems()->Delete(6);  // the pressed row is gone
+  session.RunUntilIdle();
+  MoveTo(win::POINT{2, 2});  // on no window
+  ASSERT_EQ(win::WindowFromPoint(win::POINT{2, 2}), nullptr);
+  robot.Press();
+  MoveTo(RowPoint(2));
+  robot.Release();
+  session.RunUntilIdle();
+  ASSERT_TRUE(combo->GetDroppedDown());
+  for (int i = 0; i < 18; ++i) EXPECT_EQ(ObjectAt(i), Token(i < 6 ? i : i + 1)) << i;
+}
+
 TEST_F(ZelvoListMouseTest, DragDownMarksTheTargetsBottom) {
   combo->SetPinDown(true);
   OpenWith(10);

@@ -107,6 +107,10 @@ void TCustomZelvo::ListMouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int
 
 void TCustomZelvo::ListMouseUp(TObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/,
                                int X, int Y) {
+  // Only a button pressed on a row of the list drags that row: a release after a press
+  // elsewhere finds the row of an earlier press, which may since be another item or gone.
+  const bool pressedHere = FListMouseDown;
+  const int dragged = FDragIndex;
   FListMouseDown = false;
   if (FListBox->HandleAllocated() && win::GetCapture() == FListBox->GetHandle())
     win::ReleaseCapture();
@@ -114,15 +118,16 @@ void TCustomZelvo::ListMouseUp(TObject* /*Sender*/, TMouseButton /*Button*/, TSh
   if (FScrollTimer->GetEnabled()) StopTimer(FScrollTimer);
   if (FItemDrag && FDropMarkShown) {
     SetDragOver(false);
-    DrawDropMark(-1);
+    DrawDropMark(-1);  // at the edge that the pressed row chose
   }
-  if (FItemDrag && FDragIndex >= 0) {
+  FDragIndex = -1;
+  if (FItemDrag && pressedHere && dragged >= 0 && dragged < GetItems()->GetCount()) {
     const int target = ListGeometry{FListBox}.RowAt(X, Y);
-    if (target >= 0 && target != FDragIndex) {
+    if (target >= 0 && target != dragged) {
       // The item moves without the list jumping; the popup stays open.
       const int top = FListBox->GetTopIndex();
-      const bool selected = GetMultiSelect() && FListBox->GetSelected(FDragIndex);
-      FListBox->GetItems()->Move(FDragIndex, target);
+      const bool selected = GetMultiSelect() && FListBox->GetSelected(dragged);
+      FListBox->GetItems()->Move(dragged, target);
       FListBox->SetTopIndex(top);
       if (GetMultiSelect()) {
         // The list forgets a moved row's selection; the item keeps it, and the text lists
