@@ -334,7 +334,8 @@ class TCustomZelvo : public vcl::TCustomEdit {
   void SetWindowText(const std::string& Value);
   // Refreshes the bar's enabled states while the popup is open.
   void SelectionChanged();
-  // Prefix rules answered by the list window's searches (TextSync.cpp).
+  // Prefix rules, answered by the list's searches by key, with or without its window
+  // (TextSync.cpp).
   int FirstItemTextBeginsWith(const std::string& Text);
   int FirstItemBeginningWith(const std::string& Text);
 };

@@ -387,9 +387,8 @@ namespace {
 // Where a value (tag << 16 | offset) should lie in a non-empty table.
 const std::uint64_t* TagGuess(const std::vector<std::uint64_t>& table, std::uint64_t value) {
   const std::size_t n = table.size();
-  return table.data() +
-         std::min(static_cast<std::size_t>((static_cast<unsigned __int128>(value >> 16) * n) >> 32),
-                  n - 1);
+  // A tag below 2^32 times a block's size below 2^16 fits in 64 bits.
+  return table.data() + std::min(static_cast<std::size_t>(((value >> 16) * n) >> 32), n - 1);
 }
 
 const std::uint64_t* TagBound(const std::vector<std::uint64_t>& table, std::uint64_t value) {
