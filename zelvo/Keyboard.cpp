@@ -7,16 +7,16 @@
 // Backspace, Delete, cut, paste and undo leave the closed control's text alone.
 //
 // Open, whichever of the popup's controls has the focus (the popup form previews every
-// key, and the keys and characters the list would act on by itself never reach it, so
-// that Tab moving the focus into the list changes nothing): the navigation keys move the current row and keep it in view. Single selection:
-// the selection follows, as hot tracking does with the mouse, and the text waits for
-// Enter. Multiple selection: the focus rectangle moves, Space toggles the current row
-// (Ctrl+Space in csDropDown, where a space is typed), Shift with a navigation key
-// selects from the anchor. In csDropDown, Home, End, Left and Right act on the typed
-// text. Escape, Alt+Up and F4 close; Enter chooses the row the keys moved to, as a click
-// does, and otherwise closes as before. F2, Insert, Delete, Ctrl+Up, Ctrl+Down and Ctrl+P
-// run Edit, New, Delete, Up, Down and Pin when the bar offers them. While an item is
-// edited in place, every key belongs to the editor.
+// key, and the keys and characters the list would act on by itself never reach it, so Tab
+// moving the focus into the list changes nothing): the navigation keys move the current
+// row and keep it in view. Single selection: the selection follows, as hot tracking does
+// with the mouse, and the text waits for Enter. Multiple selection: the focus rectangle
+// moves, Space toggles the current row (Ctrl+Space in csDropDown, where a space is typed),
+// Shift with a navigation key selects from the anchor. In csDropDown, Home, End, Left and
+// Right act on the typed text. Escape, Alt+Up and F4 close; Enter chooses the row the keys
+// moved to, as a click does, and otherwise closes as before. F2, Insert, Delete, Ctrl+Up,
+// Ctrl+Down and Ctrl+P run Edit, New, Delete, Up, Down and Pin when the bar offers them.
+// While an item is edited in place, every key belongs to the editor.
 #include <algorithm>
 
 #include "platform/win/Scope.h"
@@ -145,8 +145,8 @@ void TCustomZelvo::PopupKeyDown(TObject* /*Sender*/, WORD& Key, TShiftState Shif
   const bool ctrl = Shift.Contains(ssCtrl);
   const bool shift = Shift.Contains(ssShift);
   const WORD key = Key;
-  // With any modifier, whatever the control does with them: a list with the focus would
-  // otherwise move its rows behind the text's back.
+  // The navigation keys and Space go no further, with any modifier and whatever the
+  // control did with them: a list with the focus would move its rows behind the text.
   win::ScopeExit listKeys([&Key, key] {
     if (IsNavigationKey(key) || key == win::VK_SPACE) Key = 0;
   });
