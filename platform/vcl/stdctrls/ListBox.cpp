@@ -12,6 +12,12 @@ namespace vcl {
 
 using namespace win;
 
+namespace {
+[[noreturn]] void RowOutOfBounds(int Index) {
+  throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+}
+}  // namespace
+
 TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TWinControl(AOwner), FItems(std::make_unique<TListBoxStrings>(this)) {
   // Clicks come from the window's notifications (LBN_SELCHANGE, LBN_DBLCLK), not from
@@ -144,8 +150,7 @@ void TCustomListBox::SetItemIndex(int Value) {
 }
 
 bool TCustomListBox::GetSelected(int Index) {
-  if (Index < 0 || Index >= FItems->GetCount())
-    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= FItems->GetCount()) RowOutOfBounds(Index);
   if (!HandleAllocated()) {
     if (FMultiSelect) return std::binary_search(FSaveSelected.begin(), FSaveSelected.end(), Index);
     return FSaveItemIndex == Index;
@@ -154,13 +159,10 @@ bool TCustomListBox::GetSelected(int Index) {
 }
 
 void TCustomListBox::SetSelected(int Index, bool Value) {
-  auto outOfBounds = [Index] {
-    return EListError("List index out of bounds (" + std::to_string(Index) + ")");
-  };
   // A multiple-selection window refuses a row it does not have itself, which saves
   // asking it for its count on every row of a long selection.
   const bool windowChecks = HandleAllocated() && FMultiSelect;
-  if (Index < 0 || (!windowChecks && Index >= FItems->GetCount())) throw outOfBounds();
+  if (Index < 0 || (!windowChecks && Index >= FItems->GetCount())) RowOutOfBounds(Index);
   if (!HandleAllocated()) {
     if (FMultiSelect) {
       // Kept ascending, so that setting every row of a long list stays cheap.
@@ -176,7 +178,8 @@ void TCustomListBox::SetSelected(int Index, bool Value) {
     return;
   }
   if (FMultiSelect) {
-    if (SendMessage(FHandle, LB_SETSEL, Value ? TRUE : FALSE, Index) == LB_ERR) throw outOfBounds();
+    if (SendMessage(FHandle, LB_SETSEL, Value ? TRUE : FALSE, Index) == LB_ERR)
+      RowOutOfBounds(Index);
   } else if (Value) {
     SetItemIndex(Index);
   } else if (GetItemIndex() == Index) {
@@ -187,8 +190,7 @@ void TCustomListBox::SetSelected(int Index, bool Value) {
 void TCustomListBox::SelectRows(const std::vector<int>& Rows, bool Value) {
   const int count = FItems->GetCount();
   for (int r : Rows)
-    if (r < 0 || r >= count)
-      throw EListError("List index out of bounds (" + std::to_string(r) + ")");
+    if (r < 0 || r >= count) RowOutOfBounds(r);
   if (HandleAllocated() && FMultiSelect) {
     const LBROWS given{Rows.data(), static_cast<int>(Rows.size())};
     SendMessage(FHandle, LB_SETSELROWS, Value ? TRUE : FALSE, reinterpret_cast<LPARAM>(&given));

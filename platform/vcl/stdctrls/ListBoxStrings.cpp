@@ -256,13 +256,10 @@ std::vector<int> TListBoxStrings::LastMatchesOfEach(
   }
   SendMessage(FListBox->FHandle, LB_FINDSTRINGSEXACTLAST, static_cast<WPARAM>(finds.size()),
               reinterpret_cast<LPARAM>(finds.data()));
-  // Close the gaps that rows not found left.
+  // Close the gaps that rows not found left (each text's rows move down, never up).
   std::size_t kept = 0;
-  at = 0;
-  for (std::size_t i = 0; i < finds.size(); ++i) {
-    for (int k = 0; k < finds[i].found; ++k) rows[kept++] = rows[at + static_cast<std::size_t>(k)];
-    at += static_cast<std::size_t>(std::max(Queries[i].second, 0));
-  }
+  for (const LBFINDLAST& find : finds)
+    for (int k = 0; k < find.found; ++k) rows[kept++] = find.rows[k];
   rows.resize(kept);
   return rows;
 }

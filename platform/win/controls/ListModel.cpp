@@ -377,20 +377,25 @@ std::uint32_t KeyTag(std::string_view key) {
 std::size_t SlotOf(std::uint32_t tag, std::size_t mask) {
   return (static_cast<std::size_t>(tag) * 0x9E3779B1u) & mask;
 }
-}  // namespace
 
-namespace {
-// The first value not below `value` in a block's ascending tag table. Tags are hashes,
-// spread evenly, so a value's place is well guessed from its size: the search starts
-// there and gallops outwards, touching a cache line or two instead of the ten of a
-// binary search over the block.
-// Where a value (tag << 16 | offset) should lie in a non-empty table.
+// A block's tag table holds tag << 16 | offset values. An offset of 0x10000 gives the
+// first value past every row of the tag.
+std::uint64_t TagValue(std::uint32_t tag, std::size_t offset) {
+  return (std::uint64_t{tag} << 16) + offset;
+}
+int OffsetOf(std::uint64_t value) { return static_cast<int>(value & 0xFFFF); }
+
+// Where a value should lie in a non-empty table.
 const std::uint64_t* TagGuess(const std::vector<std::uint64_t>& table, std::uint64_t value) {
   const std::size_t n = table.size();
   // A tag below 2^32 times a block's size below 2^16 fits in 64 bits.
   return table.data() + std::min(static_cast<std::size_t>(((value >> 16) * n) >> 32), n - 1);
 }
 
+// The first value not below `value` in a block's ascending tag table. Tags are hashes,
+// spread evenly, so a value's place is well guessed from its size: the search starts
+// there and gallops outwards, touching a cache line or two instead of the ten of a
+// binary search over the block.
 const std::uint64_t* TagBound(const std::vector<std::uint64_t>& table, std::uint64_t value) {
   const std::uint64_t* begin = table.data();
   const std::size_t n = table.size();
@@ -482,7 +487,7 @@ void ListModel::TagBlock(const Block& b, int start) const {
   const ListItem* rows = items_.data() + start;
   for (int o = 0; o < b.size; ++o)
     b.byTag[static_cast<std::size_t>(o)] =
-        std::uint64_t{KeyTag(rows[o].Key())} << 16 | static_cast<std::uint64_t>(o);
+        TagValue(KeyTag(rows[o].Key()), static_cast<std::size_t>(o));
   std::sort(b.byTag.begin(), b.byTag.end());
   b.tagged = true;
 }
@@ -490,8 +495,16 @@ void ListModel::TagBlock(const Block& b, int start) const {
 std::pair<const std::uint64_t*, const std::uint64_t*> ListModel::TagRun(const Block& b, int start,
                                                                         std::uint32_t tag) const {
   if (!b.tagged) TagBlock(b, start);
-  return {TagBound(b.byTag, std::uint64_t{tag} << 16),
-          TagBound(b.byTag, (std::uint64_t{tag} + 1) << 16)};
+  return {TagBound(b.byTag, TagValue(tag, 0)), TagBound(b.byTag, TagValue(tag, 0x10000))};
+}
+
+int ListModel::LastWithKey(std::pair<const std::uint64_t*, const std::uint64_t*> run, int start,
+                           std::string_view key) const {
+  for (const std::uint64_t* at = run.second; at != run.first;) {
+    const int row = start + OffsetOf(*--at);
+    if (items_[static_cast<std::size_t>(row)].Key() == key) return row;
+  }
+  return -1;
 }
 
 void ListModel::FindLastOfEach(LastQuery* queries, std::size_t n) const {
@@ -533,7 +546,7 @@ void ListModel::FindLastOfEach(LastQuery* queries, std::size_t n) const {
       st.start = starts_[places[0]];
       if (!st.block->tagged) TagBlock(*st.block, st.start);
       if (!st.block->byTag.empty())
-        __builtin_prefetch(TagGuess(st.block->byTag, std::uint64_t{st.tag} << 16));
+        __builtin_prefetch(TagGuess(st.block->byTag, TagValue(st.tag, 0)));
     }
     // ... the last row there with the tag ...
     for (std::size_t i = 0; i < m; ++i) {
@@ -541,21 +554,15 @@ void ListModel::FindLastOfEach(LastQuery* queries, std::size_t n) const {
       if (!st.block) continue;
       st.run = TagRun(*st.block, st.start, st.tag);
       if (st.run.first != st.run.second)
-        __builtin_prefetch(
-            &items_[static_cast<std::size_t>(st.start) + (*(st.run.second - 1) & 0xFFFF)]);
+        __builtin_prefetch(&items_[static_cast<std::size_t>(st.start + OffsetOf(*(st.run.second - 1)))]);
     }
     // ... and its key, compared.
     for (std::size_t i = 0; i < m; ++i) {
       const Step& st = steps[i];
       if (st.done) continue;
       if (st.block) {
-        for (const std::uint64_t* p = st.run.second; p != st.run.first;) {
-          const int row = st.start + static_cast<int>(*--p & 0xFFFF);
-          if (items_[static_cast<std::size_t>(row)].Key() == q[i].key) {
-            q[i].rows[q[i].found++] = row;
-            break;
-          }
-        }
+        const int row = LastWithKey(st.run, st.start, q[i].key);
+        if (row >= 0) q[i].rows[q[i].found++] = row;
         continue;
       }
       for (int before = -1; q[i].found < q[i].count;) {
@@ -576,14 +583,11 @@ int ListModel::FindLastKey(std::string_view key, int before) const {
     if (start >= before) continue;
     // The block's rows with the tag, in row order: the last below `before` whose key
     // is the key.
-    const ListItem* rows = items_.data() + start;
     const auto [first, last] = TagRun(blocks_[*p], start, tag);
-    const std::uint64_t limit = std::uint64_t{tag} << 16 | static_cast<std::uint64_t>(
-                                                               std::min(before - start, 0xFFFF));
-    for (const std::uint64_t* at = std::lower_bound(first, last, limit); at != first;) {
-      const int o = static_cast<int>(*--at & 0xFFFF);
-      if (rows[o].Key() == key) return start + o;
-    }
+    const std::uint64_t* below = std::lower_bound(
+        first, last, TagValue(tag, static_cast<std::size_t>(std::min(before - start, 0xFFFF))));
+    const int row = LastWithKey({first, below}, start, key);
+    if (row >= 0) return row;
   }
   return -1;
 }
@@ -647,9 +651,9 @@ int ListModel::FindKey(std::string_view key, bool exact, int from, int to) const
       const ListItem* rows = items_.data() + start;
       const auto [first, last] = TagRun(blocks_[b], start, tag);
       for (const std::uint64_t* at =
-               std::lower_bound(first, last, std::uint64_t{tag} << 16 | static_cast<std::uint64_t>(lo));
+               std::lower_bound(first, last, TagValue(tag, static_cast<std::size_t>(lo)));
            at != last; ++at) {
-        const int o = static_cast<int>(*at & 0xFFFF);
+        const int o = OffsetOf(*at);
         if (o >= hi) break;
         if (rows[o].Key() == key) return start + o;
       }

@@ -157,6 +157,9 @@ class ListModel {
   // The rows of a block whose key has `tag`: (tag << 16 | offset) values, ascending.
   std::pair<const std::uint64_t*, const std::uint64_t*> TagRun(const Block& b, int start,
                                                                std::uint32_t tag) const;
+  // The last row of a tag run (or a part of one) whose key is `key`; -1 if none.
+  int LastWithKey(std::pair<const std::uint64_t*, const std::uint64_t*> run, int start,
+                  std::string_view key) const;
   std::uint32_t NewBlockId();
   bool KeysBuilt() const { return !keySlots_.empty(); }
   void BuildKeys() const;
