@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -159,6 +160,19 @@ double MultiSelectMs(const std::vector<std::string>& items, const std::string& t
       3);
 }
 
+// The median of `runs` first runs of `work`, each on a fresh control made by `make`
+// (not timed): what a freshly loaded list costs the first time.
+double FirstMs(const std::function<std::unique_ptr<Control>()>& make,
+               const std::function<void(Control&)>& work, int runs = 3) {
+  std::vector<double> t;
+  for (int r = 0; r < runs; ++r) {
+    std::unique_ptr<Control> c = make();
+    t.push_back(Millis([&] { work(*c); }, 1));
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
 void Row(const char* what, double ms, double floor, double bound) {
   std::printf("%-58s %10.3f ms  floor %9.3f ms  ratio %8.4f  bound %5.2f  %s\n", what, ms, floor,
               ms / floor, bound, ms / floor <= bound ? "ok" : "OVER");
@@ -294,12 +308,11 @@ int main(int argc, char** argv) {
     Row("SetText of csDropDownList finding its item (and clearing)", ms, floor, 0.1);
   }
   if (all) {
-    // The same on controls whose popup never opened: the list has no window and its
-    // kept rows answer. The first search makes their index.
+    // The same on controls whose popup never opened: the list has no window, and its
+    // rows answer by walks until the index pays.
     Control k(items, vcl::csDropDown, false);
-    InfoRow("no window: first typed character (makes the index)", TypeZzz(k), floor);
+    InfoRow("no window: first typed character", TypeZzz(k), floor);
     TypedRows(k, "no window: typed character, ", floor);
-    // A replaced text moves in the index; other edits in the middle make it anew.
     vcl::TStrings* kept = k.combo->GetItems();
     EditRows(k,
              {
@@ -332,6 +345,28 @@ int main(int argc, char** argv) {
     std::printf("%-58s %10.3f ms  at %d items %7.3f ms  ratio %8.3f  bound  3.00  %s\n",
                 "the same at n items against n / 10", ms, tenth, msTenth, ms / msTenth,
                 ms <= 3 * msTenth ? "ok" : "OVER");
+  }
+  if (all) {
+    // First paths: each on a freshly loaded control whose popup never opened.
+    const std::vector<std::string> small = Items(100);
+    auto open = [](Control& c) { c.Open(); };
+    const double first100 = FirstMs(
+        [&] { return std::make_unique<Control>(small, vcl::csDropDown, false); }, open, 7);
+    const double first1m =
+        FirstMs([&] { return std::make_unique<Control>(items, vcl::csDropDown, false); }, open);
+    std::printf("%-58s %10.3f ms  at 100 items %7.3f ms  ratio %8.3f  bound  3.00  %s\n",
+                "open the popup, first time (csDropDown, empty text)", first1m, first100,
+                first1m / first100, first1m <= 3 * first100 ? "ok" : "OVER");
+    const std::string target = "ITEM " + std::to_string(n - 2);
+    Row("first search of a fresh list (SetText in csDropDownList)",
+        FirstMs([&] { return std::make_unique<Control>(items, vcl::csDropDownList, false); },
+                [&](Control& c) { c.combo->SetText(target); }),
+        floor, 3);
+    const std::string text = CommaEntries(10000, n);
+    Row("10,000 comma entries on a fresh list",
+        FirstMs([&] { return std::make_unique<Control>(items, vcl::csDropDownList, true); },
+                [&](Control& c) { c.combo->SetText(text); }),
+        HashFloor(items, text), 1);
   }
   if (all) {
     // Loading and peak memory, each in a child process of its own.

@@ -552,6 +552,33 @@ TEST_F(ZelvoTest, SwitchingMultiSelectWithThePopupClosed) {
   EXPECT_EQ(combo->GetText(), "b");
 }
 
+// A text whose comma reading opens a quote it never closes matches no item exactly, so
+// the row whose item begins with the whole text is selected, with the popup's window or
+// without one, on a fresh list and after searches have been made.
+TEST_F(ZelvoTest, UnclosedQuoteSelectsTheItemThatBeginsWithTheText) {
+  const std::string item =
+      "\"\xC3\xA9\xC3\xA9"
+      "b";  // a quote, two e-acute, b
+  for (bool windowed : {false, true}) {
+    SCOPED_TRACE(windowed);
+    SetItems({item.c_str()});
+    combo->SetStyle(vcl::csOwnerDrawFixed);
+    combo->SetMultiSelect(false);
+    if (windowed) {
+      Show();
+      combo->DropDown();
+      combo->CloseUp();
+      ASSERT_TRUE(combo->FListBox->HandleAllocated());
+    }
+    combo->SetText("");
+    combo->SetText(item);
+    combo->SetMultiSelect(true);
+    EXPECT_EQ(combo->GetText(), item);
+    EXPECT_EQ(Selected(), std::vector<int>{0});
+    combo->SetMultiSelect(false);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Style, heights, buttons, hints
 

@@ -1,7 +1,7 @@
 // TCustomListBox and TListBox: a control on the standard "LISTBOX" window class. Items
-// lives in the window once there is one (objects as item data); without a window the
-// strings are kept here and loaded into the window when it is made. Owner-drawn lists
-// paint through OnDrawItem on Canvas, set up for the row being drawn.
+// owns the rows (objects as item data) from the start; the window works on them while it
+// exists, so making or destroying it copies no row. Owner-drawn lists paint through
+// OnDrawItem on Canvas, set up for the row being drawn.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Strings.h"
+#include "platform/win/controls/ListModel.h"
 
 namespace vcl {
 
@@ -19,9 +20,8 @@ enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 
 class TCustomListBox;
 class TListBoxAccessible;
-class KeptIndex;
 
-// The Items of a list box: the window's rows while it has one, a plain list otherwise.
+// The Items of a list box: the one model of its rows, which its window adopts.
 class TListBoxStrings : public TStrings {
   VCL_CLASS(TListBoxStrings)
  public:
@@ -43,8 +43,8 @@ class TListBoxStrings : public TStrings {
   void Exchange(int Index1, int Index2) override;
   int IndexOf(const std::string& S) const override;
 
-  // Searches by matching key (letter case ignored, see win::FoldForMatching), answered
-  // from an index with or without the window, without reading every row. The first row,
+  // Searches by matching key (letter case ignored, see win::FoldForMatching), answered by
+  // the rows' model (a walk on a fresh list, an index once that pays). The first row,
   // in row order, whose text equals S (Exact) or begins with it, and that Accept takes;
   // -1 if none.
   int FindMatch(const std::string& S, bool Exact, const std::function<bool(int)>& Accept) const;
@@ -55,28 +55,24 @@ class TListBoxStrings : public TStrings {
   std::vector<int> LastMatchesOfEach(const std::vector<std::pair<std::string, int>>& Queries) const;
 
   TCustomListBox* GetListBox() const { return FListBox; }
+  // The rows, which the window works on while it exists.
+  win::ListModel& GetModel() const { return *FModel; }
 
  protected:
   void SetUpdateState(bool Updating) override;
 
  private:
   friend class TCustomListBox;
-  bool Windowed() const;
   void CheckIndex(int Index) const;
-  // Moves the kept strings into the new window, and back when the window goes.
-  void LoadIntoWindow();
-  void SaveFromWindow();
+  // Where a new row goes: at Index, or in a sorted list at its place by text.
+  int PlaceFor(int Index, const std::string& S) const;
+  // Puts the rows in order when the list becomes sorted.
   void SortKept();
   // The accessible of the list, when it has one, to follow the items with its rows.
   TListBoxAccessible* RowObjects() const;
-  // The kept strings' index, made when first searched.
-  KeptIndex& Index() const;
-  // The kept strings changed other than by appending or replacing one text.
-  void KeptChanged();
 
   TCustomListBox* FListBox;
-  std::unique_ptr<TStringList> FKept;
-  mutable std::unique_ptr<KeptIndex> FIndex;
+  std::unique_ptr<win::ListModel> FModel;
   bool FMoving = false;  // Move is told as one move, not as its delete and insert
 };
 

@@ -61,7 +61,8 @@ void TCustomListBox::CreateWnd() {
   // made; the stored height is what that answer starts from.
   if (FStyle == lbOwnerDrawFixed)
     SendMessage(FHandle, LB_SETITEMHEIGHT, 0, MAKELPARAM(FItemHeight, 0));
-  FItems->LoadIntoWindow();
+  // The window works on the items' rows themselves.
+  SendMessage(FHandle, LB_SETMODEL, 0, reinterpret_cast<LPARAM>(&FItems->GetModel()));
   if (FMultiSelect) {
     for (int i : FSaveSelected) SendMessage(FHandle, LB_SETSEL, TRUE, i);
     if (FSaveItemIndex >= 0) SendMessage(FHandle, LB_SETCARETINDEX, FSaveItemIndex, 0);
@@ -84,7 +85,6 @@ void TCustomListBox::DestroyWnd() {
       if (SendMessage(FHandle, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
         FSaveSelected.push_back(i);
   }
-  FItems->SaveFromWindow();
   FCanvas->FreeHandle();
   TWinControl::DestroyWnd();
 }

@@ -1,14 +1,15 @@
-// TListBoxStrings: Items of a list box. While the list has a window every change goes to
-// the window's rows at once (objects as item data); without one the strings wait in a
-// plain list that the next window is filled from, searched through an index of its own.
+// TListBoxStrings: Items of a list box. The rows live in one model from the start
+// (objects as item data); the list's window adopts it while it exists and follows every
+// change through it, so an edit here is one edit of the rows, with or without a window.
+// A sorted list has one order: rows are placed by their text, and moving rows by hand
+// does nothing.
 #include "platform/vcl/ListBox.h"
 
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/vcl/stdctrls/KeptIndex.h"
-#include "platform/win/ListBoxSearch.h"
 #include "platform/win/Scope.h"
 #include "platform/win/Unicode.h"
+#include "platform/win/Win.h"
 
 namespace vcl {
 
@@ -17,9 +18,7 @@ using namespace win;
 VCL_CLASS_INFO(TListBoxStrings, TStrings)
 
 TListBoxStrings::TListBoxStrings(TCustomListBox* ListBox)
-    : FListBox(ListBox), FKept(std::make_unique<TStringList>()) {
-  FKept->SetDuplicates(dupAccept);
-}
+    : FListBox(ListBox), FModel(std::make_unique<ListModel>()) {}
 
 TListBoxStrings::~TListBoxStrings() = default;
 
@@ -27,96 +26,53 @@ TListBoxAccessible* TListBoxStrings::RowObjects() const {
   return FMoving ? nullptr : dynamic_cast<TListBoxAccessible*>(FListBox->FindAccessible());
 }
 
-bool TListBoxStrings::Windowed() const { return FListBox->HandleAllocated(); }
-
-KeptIndex& TListBoxStrings::Index() const {
-  if (!FIndex) FIndex = std::make_unique<KeptIndex>(*FKept);
-  return *FIndex;
-}
-
-void TListBoxStrings::KeptChanged() {
-  if (FIndex) FIndex->Forget();
-}
-
 void TListBoxStrings::CheckIndex(int Index) const {
   if (Index < 0 || Index >= GetCount()) Error(Index);
 }
 
+int TListBoxStrings::PlaceFor(int Index, const std::string& S) const {
+  return FListBox->FSorted ? FModel->SortedPosition(S) : Index;
+}
+
 std::string TListBoxStrings::Get(int Index) const {
-  if (!Windowed()) return FKept->Get(Index);
   CheckIndex(Index);
-  std::string text;
-  SendMessage(FListBox->FHandle, LB_GETTEXT, static_cast<WPARAM>(Index),
-              reinterpret_cast<LPARAM>(&text));
-  return text;
+  return FModel->Item(Index).text;
 }
 
 TObject* TListBoxStrings::GetObject(int Index) const {
-  if (!Windowed()) return FKept->GetObject(Index);
   CheckIndex(Index);
-  return reinterpret_cast<TObject*>(
-      SendMessage(FListBox->FHandle, LB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
+  return reinterpret_cast<TObject*>(FModel->Item(Index).data);
 }
 
-int TListBoxStrings::GetCount() const {
-  if (!Windowed()) return FKept->GetCount();
-  return static_cast<int>(SendMessage(FListBox->FHandle, LB_GETCOUNT, 0, 0));
-}
+int TListBoxStrings::GetCount() const { return FModel->Count(); }
 
 void TListBoxStrings::Put(int Index, const std::string& S) {
-  if (!Windowed()) {
-    if (!FListBox->FSorted) {
-      if (FIndex && Index >= 0 && Index < FKept->GetCount())
-        FIndex->Replaced(Index, FoldForMatching(FKept->Get(Index)), FoldForMatching(S));
-      return FKept->Put(Index, S);
-    }
-    KeptChanged();
-    // A sorted list places the changed entry anew.
-    TObject* object = FKept->GetObject(Index);
-    FKept->Delete(Index);
-    FKept->AddObject(S, object);
-    return;
-  }
   CheckIndex(Index);
-  // Replacing a row keeps its place, its object and its selection.
-  const HWND h = FListBox->FHandle;
-  const int itemIndex = FListBox->GetItemIndex();
-  const bool selected = SendMessage(h, LB_GETSEL, static_cast<WPARAM>(Index), 0) > 0;
+  // Replacing a row keeps its object and its selection, and its place unless the list
+  // is sorted.
   TObject* object = GetObject(Index);
-  SendMessage(h, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
-  SendMessage(h, LB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str()));
-  SendMessage(h, LB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(object));
+  const int itemIndex = FListBox->GetItemIndex();
+  const bool selected = FListBox->FMultiSelect && FListBox->GetSelected(Index);
+  FModel->Erase(Index);
+  const int at = PlaceFor(Index, S);
+  FModel->Insert(at, S, reinterpret_cast<std::uintptr_t>(object));
   if (FListBox->FMultiSelect) {
-    if (selected) SendMessage(h, LB_SETSEL, TRUE, Index);
+    if (selected) FListBox->SetSelected(at, true);
   } else if (itemIndex >= 0) {
     FListBox->SetItemIndex(itemIndex);
   }
 }
 
 void TListBoxStrings::PutObject(int Index, TObject* AObject) {
-  if (!Windowed()) return FKept->PutObject(Index, AObject);
   CheckIndex(Index);
-  SendMessage(FListBox->FHandle, LB_SETITEMDATA, static_cast<WPARAM>(Index),
-              reinterpret_cast<LPARAM>(AObject));
+  FModel->SetData(Index, reinterpret_cast<std::uintptr_t>(AObject));
 }
 
 int TListBoxStrings::Add(const std::string& S) { return AddObject(S, nullptr); }
 
 int TListBoxStrings::AddObject(const std::string& S, TObject* AObject) {
-  if (!Windowed()) {
-    // An appended row is taken into the index when it is next searched.
-    if (FKept->GetSorted()) KeptChanged();
-    const int at = FKept->AddObject(S, AObject);
-    if (TListBoxAccessible* rows = RowObjects()) rows->ItemInserted(at);
-    return at;
-  }
-  const auto at = static_cast<int>(
-      SendMessage(FListBox->FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str())));
-  if (at < 0) throw EOutOfResources("Unable to insert a line");
+  const int at = FModel->Insert(PlaceFor(-1, S), S, reinterpret_cast<std::uintptr_t>(AObject));
   if (TListBoxAccessible* rows = RowObjects()) rows->ItemInserted(at);
-  if (AObject)
-    SendMessage(FListBox->FHandle, LB_SETITEMDATA, static_cast<WPARAM>(at),
-                reinterpret_cast<LPARAM>(AObject));
   return at;
 }
 
@@ -124,53 +80,26 @@ void TListBoxStrings::Insert(int Index, const std::string& S) { InsertObject(Ind
 
 void TListBoxStrings::InsertObject(int Index, const std::string& S, TObject* AObject) {
   if (Index < 0 || Index > GetCount()) Error(Index);
-  if (!Windowed()) {
-    if (FKept->GetSorted() || Index < FKept->GetCount()) KeptChanged();
-    // The kept list of a sorted list box is sorted and places entries itself.
-    int at = Index;
-    if (FKept->GetSorted())
-      at = FKept->AddObject(S, AObject);
-    else
-      FKept->InsertObject(Index, S, AObject);
-    if (TListBoxAccessible* rows = RowObjects()) rows->ItemInserted(at);
-    return;
-  }
-  const auto at =
-      static_cast<int>(SendMessage(FListBox->FHandle, LB_INSERTSTRING, static_cast<WPARAM>(Index),
-                                   reinterpret_cast<LPARAM>(S.c_str())));
-  if (at < 0) throw EOutOfResources("Unable to insert a line");
+  const int at = FModel->Insert(PlaceFor(Index, S), S, reinterpret_cast<std::uintptr_t>(AObject));
   if (TListBoxAccessible* rows = RowObjects()) rows->ItemInserted(at);
-  if (AObject)
-    SendMessage(FListBox->FHandle, LB_SETITEMDATA, static_cast<WPARAM>(at),
-                reinterpret_cast<LPARAM>(AObject));
 }
 
 void TListBoxStrings::Delete(int Index) {
-  TListBoxAccessible* rows = RowObjects();
-  if (!Windowed()) {
-    if (rows && Index >= 0 && Index < GetCount()) rows->ItemDeleted(Index);
-    KeptChanged();
-    return FKept->Delete(Index);
-  }
   CheckIndex(Index);
-  if (rows) rows->ItemDeleted(Index);
-  SendMessage(FListBox->FHandle, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+  if (TListBoxAccessible* rows = RowObjects()) rows->ItemDeleted(Index);
+  FModel->Erase(Index);
 }
 
 void TListBoxStrings::Clear() {
   if (TListBoxAccessible* rows = RowObjects()) rows->ItemsCleared();
-  if (!Windowed()) {
-    KeptChanged();
-    return FKept->Clear();
-  }
-  SendMessage(FListBox->FHandle, LB_RESETCONTENT, 0, 0);
+  FModel->Clear();
 }
 
 void TListBoxStrings::Move(int CurIndex, int NewIndex) {
   if (CurIndex == NewIndex) return;
   CheckIndex(CurIndex);
   CheckIndex(NewIndex);
-  if (!Windowed() && FKept->GetSorted()) return;  // a sorted list has one order only
+  if (FListBox->FSorted) return;
   if (TListBoxAccessible* rows = RowObjects()) rows->ItemMoved(CurIndex, NewIndex);
   BeginUpdate();
   const std::string s = Get(CurIndex);
@@ -187,7 +116,7 @@ void TListBoxStrings::Exchange(int Index1, int Index2) {
   if (Index1 == Index2) return;
   CheckIndex(Index1);
   CheckIndex(Index2);
-  if (!Windowed() && FKept->GetSorted()) return;
+  if (FListBox->FSorted) return;
   if (TListBoxAccessible* rows = RowObjects()) rows->ItemsExchanged(Index1, Index2);
   BeginUpdate();
   const std::string s1 = Get(Index1);
@@ -200,104 +129,62 @@ void TListBoxStrings::Exchange(int Index1, int Index2) {
 }
 
 int TListBoxStrings::IndexOf(const std::string& S) const {
-  // A sorted kept list finds by its own binary search. Otherwise the exact search by
-  // matching key ignores letter case as IndexOf does.
-  if (!Windowed() && FKept->GetSorted()) return FKept->IndexOf(S);
+  // The exact search by matching key ignores letter case as IndexOf does.
   return FindMatch(S, true, [](int) { return true; });
 }
 
 int TListBoxStrings::FindMatch(const std::string& S, bool Exact,
                                const std::function<bool(int)>& Accept) const {
-  if (!Windowed()) return Index().First(FoldForMatching(S), Exact, Accept);
-  // The window's searches start after a row and wrap round to the top, which ends the
-  // walk.
-  const UINT message = Exact ? LB_FINDSTRINGEXACT : LB_FINDSTRING;
-  int after = -1;
-  for (;;) {
-    const auto row =
-        static_cast<int>(SendMessage(FListBox->FHandle, message, static_cast<WPARAM>(after),
-                                     reinterpret_cast<LPARAM>(S.c_str())));
-    if (row < 0 || row <= after) return -1;
-    if (Accept(row)) return row;
-    after = row;
+  const std::string key = FoldForMatching(S);
+  for (int from = 0;;) {
+    const int row = FModel->FindKey(key, Exact, from, FModel->Count());
+    if (row < 0 || Accept(row)) return row;
+    from = row + 1;
   }
 }
 
 std::vector<int> TListBoxStrings::LastMatches(const std::string& S, int Count) const {
-  if (!Windowed()) return Index().Last(FoldForMatching(S), Count);
+  const std::string key = FoldForMatching(S);
   std::vector<int> rows;
-  WPARAM before = static_cast<WPARAM>(-1);
-  while (static_cast<int>(rows.size()) < Count) {
-    const auto row = SendMessage(FListBox->FHandle, LB_FINDSTRINGEXACTBEFORE, before,
-                                 reinterpret_cast<LPARAM>(S.c_str()));
-    if (row < 0) break;
-    rows.push_back(static_cast<int>(row));
-    before = static_cast<WPARAM>(row);
+  for (int before = -1; static_cast<int>(rows.size()) < Count;) {
+    before = FModel->FindLastKey(key, before);
+    if (before < 0) break;
+    rows.push_back(before);
   }
   return rows;
 }
 
 std::vector<int> TListBoxStrings::LastMatchesOfEach(
     const std::vector<std::pair<std::string, int>>& Queries) const {
-  std::vector<int> rows;
-  if (!Windowed()) {
-    for (const auto& [text, count] : Queries)
-      for (int r : Index().Last(FoldForMatching(text), count)) rows.push_back(r);
-    return rows;
-  }
   std::size_t wanted = 0;
   for (const auto& query : Queries) wanted += static_cast<std::size_t>(std::max(query.second, 0));
-  rows.resize(wanted);
-  std::vector<LBFINDLAST> finds(Queries.size());
+  std::vector<int> rows(wanted);
+  std::vector<std::string> keys(Queries.size());
+  std::vector<ListModel::LastQuery> finds(Queries.size());
   std::size_t at = 0;
   for (std::size_t i = 0; i < Queries.size(); ++i) {
-    finds[i] = LBFINDLAST{Queries[i].first.c_str(), Queries[i].second, rows.data() + at, 0};
+    keys[i] = FoldForMatching(Queries[i].first);
+    finds[i] = ListModel::LastQuery{keys[i], Queries[i].second, rows.data() + at, 0};
     at += static_cast<std::size_t>(std::max(Queries[i].second, 0));
   }
-  SendMessage(FListBox->FHandle, LB_FINDSTRINGSEXACTLAST, static_cast<WPARAM>(finds.size()),
-              reinterpret_cast<LPARAM>(finds.data()));
+  FModel->FindLastOfEach(finds.data(), finds.size());
   // Close the gaps that rows not found left (each text's rows move down, never up).
   std::size_t kept = 0;
-  for (const LBFINDLAST& find : finds)
+  for (const ListModel::LastQuery& find : finds)
     for (int k = 0; k < find.found; ++k) rows[kept++] = find.rows[k];
   rows.resize(kept);
   return rows;
 }
 
 void TListBoxStrings::SetUpdateState(bool Updating) {
-  if (!Windowed()) return;
+  // Only painting waits for the end of an update; the rows change at once.
+  if (!FListBox->HandleAllocated()) return;
   SendMessage(FListBox->FHandle, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
   if (!Updating) FListBox->Refresh();
 }
 
 void TListBoxStrings::SortKept() {
-  KeptChanged();
-  FKept->SetSorted(FListBox->FSorted);
-}
-
-void TListBoxStrings::LoadIntoWindow() {
-  // The window's rows have an index of their own; the kept rows' goes first, so that it
-  // and the window's rows never take memory together.
-  FIndex.reset();
-  const HWND h = FListBox->FHandle;
-  for (int i = 0; i < FKept->GetCount(); ++i) {
-    const std::string s = FKept->Get(i);
-    const auto at =
-        static_cast<int>(SendMessage(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str())));
-    if (at >= 0 && FKept->GetObject(i))
-      SendMessage(h, LB_SETITEMDATA, static_cast<WPARAM>(at),
-                  reinterpret_cast<LPARAM>(FKept->GetObject(i)));
-  }
-  FKept->Clear();
-}
-
-void TListBoxStrings::SaveFromWindow() {
-  KeptChanged();
-  FKept->Clear();
-  FKept->SetSorted(false);
-  const int n = GetCount();
-  for (int i = 0; i < n; ++i) FKept->AddObject(Get(i), GetObject(i));
-  FKept->SetSorted(FListBox->FSorted);
+  if (FListBox->FSorted) FModel->Sort();
 }
 
 }  // namespace vcl

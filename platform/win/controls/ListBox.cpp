@@ -55,48 +55,42 @@ int Measure(State& s, int index, std::uintptr_t data, int fallback) {
   return h >= 1 ? std::min(h, 0x7FFF) : fallback;
 }
 
-LRESULT InsertRow(HWND hwnd, int index, const char* text) {
-  State* s = StateOf(hwnd);
-  if (!s) return LB_ERR;
-  if (index < -1 || index > s->model.Count()) return LB_ERR;
-  const int at = s->model.Insert(index, text ? text : "");
-  if (at < 0) return LB_ERR;
-  if (s->Variable()) {
-    // The row is in place before the parent measures it, as it may ask for it.
-    s->heights.Insert(static_cast<std::size_t>(at), s->itemHeight);
-    const int h = Measure(*s, at, 0, s->itemHeight);
-    if (!(s = StateOf(hwnd))) return at;
-    if (s->model.Valid(at)) s->heights.Set(static_cast<std::size_t>(at), h);
-  }
-  UpdateScrollBar(*s);
-  if ((s = StateOf(hwnd))) InvalidateFrom(*s, at);
-  return at;
+LRESULT InsertRow(State& s, int index, const char* text) {
+  if (index < -1 || index > s.model->Count()) return LB_ERR;
+  // The window follows through RowInserted.
+  const int at = s.model->Insert(index, text ? text : "");
+  return at < 0 ? LB_ERR : at;
 }
 
 LRESULT DeleteRow(State& s, int index) {
-  if (!s.model.Valid(index)) return LB_ERR;
-  s.model.Erase(index);
-  if (s.Variable()) s.heights.Erase(static_cast<std::size_t>(index));
-  s.top = std::min(s.top, MaxTop(s));
-  UpdateScrollBar(s);
-  InvalidateFrom(s, std::min(index, s.top));
-  return s.model.Count();
+  ListModel& model = *s.model;
+  if (!model.Erase(index)) return LB_ERR;
+  return model.Count();
 }
 
-void ResetContent(State& s) {
-  s.model.Clear();
-  s.heights.Clear();
-  s.top = 0;
-  UpdateScrollBar(s);
-  if (s.redraw) InvalidateRect(s.hwnd, nullptr, TRUE);
+// Measures every row in order, as rows loaded one by one are; false when the window
+// went meanwhile.
+bool MeasureAll(State& s) {
+  HWND hwnd = s.hwnd;
+  ListModel& model = *s.model;
+  RowHeights& heights = model.Heights();
+  heights.Clear();
+  heights.Reserve(static_cast<std::size_t>(model.Count()));
+  for (int i = 0; i < model.Count(); ++i) {
+    heights.Append(s.itemHeight);
+    const int h = Measure(s, i, model.Item(i).data, s.itemHeight);
+    if (StateOf(hwnd) != &s) return false;
+    if (model.Valid(i)) heights.Set(static_cast<std::size_t>(i), h);
+  }
+  return true;
 }
 
 // Row-height changes move every row below.
 LRESULT SetItemHeight(State& s, int index, int height) {
   if (height < 1 || height > 255) return LB_ERR;
   if (s.Variable()) {
-    if (!s.model.Valid(index)) return LB_ERR;
-    s.heights.Set(static_cast<std::size_t>(index), height);
+    if (!s.model->Valid(index)) return LB_ERR;
+    s.model->Heights().Set(static_cast<std::size_t>(index), height);
   } else {
     s.itemHeight = height;
     FitIntegralHeight(s);
@@ -109,7 +103,7 @@ LRESULT SetItemHeight(State& s, int index, int height) {
 
 LRESULT ItemFromPoint(const State& s, int x, int y) {
   const RECT c = ClientRect(s);
-  const int count = s.model.Count();
+  const int count = s.model->Count();
   if (count == 0) return static_cast<LRESULT>(static_cast<DWORD>(MAKELPARAM(0, 1)));
   bool outside = x < c.left || x >= c.right || y < c.top || y >= c.bottom;
   int row;
@@ -131,12 +125,12 @@ void SelectionTouched(State& s, int index) {
 }
 
 LRESULT SetCurSel(State& s, int index) {
-  if (s.model.MultiSelect()) return LB_ERR;
-  if (index != -1 && !s.model.Valid(index)) return LB_ERR;
-  const int old = s.model.CurSel();
-  s.model.SetCurSel(index);
-  const int oldCaret = s.model.Caret();
-  if (index >= 0) s.model.SetCaret(index);
+  if (s.model->MultiSelect()) return LB_ERR;
+  if (index != -1 && !s.model->Valid(index)) return LB_ERR;
+  const int old = s.model->CurSel();
+  s.model->SetCurSel(index);
+  const int oldCaret = s.model->Caret();
+  if (index >= 0) s.model->SetCaret(index);
   InvalidateRow(s, old);
   InvalidateRow(s, oldCaret);
   InvalidateRow(s, index);
@@ -146,26 +140,26 @@ LRESULT SetCurSel(State& s, int index) {
 }
 
 LRESULT SetSel(State& s, bool select, int index) {
-  if (!s.model.MultiSelect()) return LB_ERR;
+  if (!s.model->MultiSelect()) return LB_ERR;
   if (index == -1) {
     if (select)
-      s.model.SetRange(0, s.model.Count() - 1, true);
+      s.model->SetRange(0, s.model->Count() - 1, true);
     else
-      s.model.ClearSelection();
+      s.model->ClearSelection();
     if (s.redraw) InvalidateRect(s.hwnd, nullptr, TRUE);
     Refresh(s);
     return LB_OKAY;
   }
-  if (!s.model.Valid(index)) return LB_ERR;
-  s.model.SetSelected(index, select);
+  if (!s.model->Valid(index)) return LB_ERR;
+  s.model->SetSelected(index, select);
   InvalidateRow(s, index);
   // Only selecting one row moves the caret and the anchor there; deselecting leaves
   // both where they are, so a program that rewrites the selection from the last row
   // up keeps the current row on the first selected one.
   if (select) {
-    const int oldCaret = s.model.Caret();
-    s.model.SetCaret(index);
-    s.model.SetAnchor(index);
+    const int oldCaret = s.model->Caret();
+    s.model->SetCaret(index);
+    s.model->SetAnchor(index);
     InvalidateRow(s, oldCaret);
   }
   Refresh(s);
@@ -173,20 +167,20 @@ LRESULT SetSel(State& s, bool select, int index) {
 }
 
 LRESULT SetSelRows(State& s, bool select, const LBROWS* given) {
-  if (!s.model.MultiSelect() || !given || given->count < 0 || (given->count > 0 && !given->rows))
+  if (!s.model->MultiSelect() || !given || given->count < 0 || (given->count > 0 && !given->rows))
     return LB_ERR;
   const int* rows = given->rows;
   const int count = given->count;
   for (int i = 0; i < count; ++i)
-    if (!s.model.Valid(rows[i])) return LB_ERR;
+    if (!s.model->Valid(rows[i])) return LB_ERR;
   for (int i = 0; i < count; ++i) {
-    s.model.SetSelected(rows[i], select);
+    s.model->SetSelected(rows[i], select);
     InvalidateRow(s, rows[i]);
   }
   if (select && count > 0) {
-    const int oldCaret = s.model.Caret();
-    s.model.SetCaret(rows[count - 1]);
-    s.model.SetAnchor(rows[count - 1]);
+    const int oldCaret = s.model->Caret();
+    s.model->SetCaret(rows[count - 1]);
+    s.model->SetAnchor(rows[count - 1]);
     InvalidateRow(s, oldCaret);
   }
   Refresh(s);
@@ -194,9 +188,9 @@ LRESULT SetSelRows(State& s, bool select, const LBROWS* given) {
 }
 
 LRESULT SelRange(State& s, int first, int last, bool select) {
-  if (!s.model.MultiSelect()) return LB_ERR;
-  if (s.model.Count() == 0) return LB_OKAY;
-  s.model.SetRange(first, last, select);
+  if (!s.model->MultiSelect()) return LB_ERR;
+  if (s.model->Count() == 0) return LB_OKAY;
+  s.model->SetRange(first, last, select);
   InvalidateFrom(s, std::max(std::min(first, last), s.top));
   Refresh(s);
   return LB_OKAY;
@@ -204,7 +198,7 @@ LRESULT SelRange(State& s, int first, int last, bool select) {
 
 void FocusChanged(State& s, bool gained) {
   if (!gained) EndTracking(s, false);
-  InvalidateRow(s, s.model.Caret());
+  InvalidateRow(s, s.model->Caret());
   HWND hwnd = s.hwnd;
   Notify(s, gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
   if (State* live = StateOf(hwnd)) Refresh(*live);
@@ -219,7 +213,7 @@ void Create(State& s) {
 LRESULT Find(const State& s, WPARAM start, LPARAM text, bool exact) {
   if (!text) return LB_ERR;
   const int found =
-      s.model.Find(reinterpret_cast<const char*>(text), static_cast<int>(start), exact);
+      s.model->Find(reinterpret_cast<const char*>(text), static_cast<int>(start), exact);
   return found < 0 ? LB_ERR : found;
 }
 
@@ -227,10 +221,10 @@ LRESULT SelectString(State& s, WPARAM start, LPARAM text) {
   const LRESULT found = Find(s, start, text, false);
   if (found == LB_ERR) return LB_ERR;
   const int i = static_cast<int>(found);
-  if (s.model.MultiSelect()) {
-    s.model.SetSelected(i, true);
-    const int oldCaret = s.model.Caret();
-    s.model.SetCaret(i);
+  if (s.model->MultiSelect()) {
+    s.model->SetSelected(i, true);
+    const int oldCaret = s.model->Caret();
+    s.model->SetCaret(i);
     InvalidateRow(s, oldCaret);
     InvalidateRow(s, i);
     SelectionTouched(s, i);
@@ -244,23 +238,82 @@ LRESULT SelectString(State& s, WPARAM start, LPARAM text) {
 
 State* StateOf(HWND hwnd) { return static_cast<State*>(GetProp(hwnd, kStateProp)); }
 
+// ---------------------------------------------------------------------------
+// The rows the window works on, and what it does when they change
+
+State::~State() {
+  // Adopted rows stay with their owner; what only this window kept of them goes.
+  if (model != &own) {
+    model->SetObserver(nullptr);
+    model->Heights().Clear();
+  }
+}
+
+void State::Adopt(ListModel* adopted) {
+  if (model != &own) {
+    model->SetObserver(nullptr);
+    model->Heights().Clear();
+  }
+  model = adopted ? adopted : &own;
+  model->SetObserver(this);
+  model->SetMode(ModeOf(style));
+  top = 0;
+  RowsReset();
+}
+
+void State::RowInserted(int at) {
+  HWND h = hwnd;
+  if (Variable()) {
+    // The row is in place before the parent measures it, as it may ask for it.
+    model->Heights().Insert(static_cast<std::size_t>(at), itemHeight);
+    const int height = Measure(*this, at, model->Item(at).data, itemHeight);
+    if (StateOf(h) != this) return;
+    if (model->Valid(at)) model->Heights().Set(static_cast<std::size_t>(at), height);
+  }
+  UpdateScrollBar(*this);
+  if (State* s = StateOf(h)) InvalidateFrom(*s, at);
+}
+
+void State::RowErased(int index) {
+  if (Variable()) model->Heights().Erase(static_cast<std::size_t>(index));
+  top = std::min(top, MaxTop(*this));
+  UpdateScrollBar(*this);
+  InvalidateFrom(*this, std::min(index, top));
+}
+
+void State::RowChanged(int index) { InvalidateRow(*this, index); }
+
+void State::RowsReset() {
+  if (Variable()) {
+    if (!MeasureAll(*this)) return;
+  } else {
+    model->Heights().Clear();
+  }
+  top = model->Count() == 0 ? 0 : std::min(top, MaxTop(*this));
+  UpdateScrollBar(*this);
+  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 LRESULT Dispatch(State& s, UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = s.hwnd;
-  ListModel& model = s.model;
+  ListModel& model = *s.model;
   const int index = static_cast<int>(wParam);
   switch (msg) {
     // Rows
     case LB_ADDSTRING: {
       const char* text = reinterpret_cast<const char*>(lParam);
       const int at = (s.style & LBS_SORT) ? model.SortedPosition(text ? text : "") : -1;
-      return InsertRow(hwnd, at, text);
+      return InsertRow(s, at, text);
     }
     case LB_INSERTSTRING:
-      return InsertRow(hwnd, index, reinterpret_cast<const char*>(lParam));
+      return InsertRow(s, index, reinterpret_cast<const char*>(lParam));
     case LB_DELETESTRING:
       return DeleteRow(s, index);
     case LB_RESETCONTENT:
-      ResetContent(s);
+      model.Clear();
+      return LB_OKAY;
+    case LB_SETMODEL:
+      s.Adopt(reinterpret_cast<ListModel*>(lParam));
       return LB_OKAY;
     case LB_GETCOUNT:
       return model.Count();
@@ -278,7 +331,8 @@ LRESULT Dispatch(State& s, UINT msg, WPARAM wParam, LPARAM lParam) {
       return model.Valid(index) ? static_cast<LRESULT>(model.Item(index).data) : LB_ERR;
     case LB_INITSTORAGE:
       model.Reserve(static_cast<std::size_t>(model.Count()) + wParam);
-      if (s.Variable()) s.heights.Reserve(static_cast<std::size_t>(model.Count()) + wParam);
+      if (s.Variable())
+        s.model->Heights().Reserve(static_cast<std::size_t>(model.Count()) + wParam);
       return static_cast<LRESULT>(model.Count() + static_cast<LRESULT>(wParam));
     case LB_FINDSTRING:
       return Find(s, wParam, lParam, false);

@@ -5,16 +5,17 @@
 
 #include <string>
 
-#include "platform/win/controls/ListModel.h"
 #include "platform/win/WinTypes.h"
+#include "platform/win/controls/ListModel.h"
 
 namespace win::listbox {
 
-struct State {
+// The window observes the model it works on, its own or one it adopted.
+struct State final : ListObserver {
   HWND hwnd = nullptr;
   DWORD style = 0;  // the LBS_ bits given at creation
-  ListModel model;
-  RowHeights heights;       // LBS_OWNERDRAWVARIABLE only
+  ListModel own;    // the rows of a window that adopted none
+  ListModel* model = &own;
   HFONT font = nullptr;     // nullptr: the stock system font
   int itemHeight = 16;      // every row's height, and a variable row's default
   int top = 0;              // the top index, also the scroll position
@@ -33,7 +34,19 @@ struct State {
   DWORD typedAt = 0;
   int wheelRest = 0;  // wheel deltas below a notch, kept for the next message
 
-  explicit State(SelectionMode mode) : model(mode) {}
+  explicit State(SelectionMode mode) : own(mode) { own.SetObserver(this); }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State();
+  // Works on `adopted` (nullptr: its own rows again) from now on, with the window's
+  // selection mode and nothing selected; a variable list measures every row.
+  void Adopt(ListModel* adopted);
+
+  void RowInserted(int index) override;
+  void RowErased(int index) override;
+  void RowChanged(int index) override;
+  void RowsReset() override;
+
   bool Variable() const;
   bool OwnerDraw() const;
   bool Notifies() const;

@@ -17,26 +17,26 @@ constexpr int kWheelRows = 3;
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
 void SetCaret(State& s, int index) {
-  const int old = s.model.Caret();
+  const int old = s.model->Caret();
   if (old == index) return;
-  s.model.SetCaret(index);
+  s.model->SetCaret(index);
   InvalidateRow(s, old);
   InvalidateRow(s, index);
 }
 
 // Selects exactly one row in a single-selection list; true if that changed it.
 bool SelectSingle(State& s, int index) {
-  const int old = s.model.CurSel();
+  const int old = s.model->CurSel();
   if (old == index) return false;
-  s.model.SetCurSel(index);
+  s.model->SetCurSel(index);
   InvalidateRow(s, old);
   InvalidateRow(s, index);
   return true;
 }
 
 bool SetRowSelected(State& s, int index, bool selected) {
-  if (s.model.IsSelected(index) == selected) return false;
-  s.model.SetSelected(index, selected);
+  if (s.model->IsSelected(index) == selected) return false;
+  s.model->SetSelected(index, selected);
   InvalidateRow(s, index);
   return true;
 }
@@ -46,15 +46,15 @@ bool SelectRange(State& s, int a, int b, bool keepOthers) {
   if (a > b) std::swap(a, b);
   bool changed = false;
   if (!keepOthers) {
-    for (int i : s.model.SelectedIndexes(static_cast<std::size_t>(s.model.Count())))
+    for (int i : s.model->SelectedIndexes(static_cast<std::size_t>(s.model->Count())))
       if (i < a || i > b) changed |= SetRowSelected(s, i, false);
   }
-  for (int i = std::max(a, 0); i <= b && i < s.model.Count(); ++i)
+  for (int i = std::max(a, 0); i <= b && i < s.model->Count(); ++i)
     changed |= SetRowSelected(s, i, true);
   return changed;
 }
 
-int Clamp(const State& s, int index) { return std::clamp(index, 0, s.model.Count() - 1); }
+int Clamp(const State& s, int index) { return std::clamp(index, 0, s.model->Count() - 1); }
 
 }  // namespace
 
@@ -66,10 +66,10 @@ void Notify(State& s, UINT code) {
 }
 
 void MoveCaretBy(State& s, int index, bool shift, bool ctrl, bool byUser) {
-  if (s.model.Count() == 0) return;
+  if (s.model->Count() == 0) return;
   index = Clamp(s, index);
   bool changed = false;
-  switch (s.model.Mode()) {
+  switch (s.model->Mode()) {
     case SelectionMode::kSingle:
       changed = SelectSingle(s, index);
       break;
@@ -77,11 +77,11 @@ void MoveCaretBy(State& s, int index, bool shift, bool ctrl, bool byUser) {
       break;  // the caret moves alone; space toggles
     case SelectionMode::kExtended:
       if (shift) {
-        if (s.model.Anchor() < 0) s.model.SetAnchor(index);
-        changed = SelectRange(s, s.model.Anchor(), index, ctrl);
+        if (s.model->Anchor() < 0) s.model->SetAnchor(index);
+        changed = SelectRange(s, s.model->Anchor(), index, ctrl);
       } else if (!ctrl) {
         changed = SelectRange(s, index, index, false);
-        s.model.SetAnchor(index);
+        s.model->SetAnchor(index);
       }
       break;
   }
@@ -107,28 +107,28 @@ void OnButtonDown(State& s, POINT p, WPARAM keys, bool doubleClick) {
   const bool ctrl = (keys & MK_CONTROL) != 0;
   bool changed = false;
   if (row >= 0) {
-    switch (st.model.Mode()) {
+    switch (st.model->Mode()) {
       case SelectionMode::kSingle:
         changed = SelectSingle(st, row);
         break;
       case SelectionMode::kMultiple:
-        changed = SetRowSelected(st, row, !st.model.IsSelected(row));
-        st.model.SetAnchor(row);
+        changed = SetRowSelected(st, row, !st.model->IsSelected(row));
+        st.model->SetAnchor(row);
         break;
       case SelectionMode::kExtended:
         if (shift) {
-          if (st.model.Anchor() < 0) st.model.SetAnchor(row);
-          changed = SelectRange(st, st.model.Anchor(), row, ctrl);
+          if (st.model->Anchor() < 0) st.model->SetAnchor(row);
+          changed = SelectRange(st, st.model->Anchor(), row, ctrl);
           st.dragSelects = true;
           st.dragCtrl = ctrl;
         } else if (ctrl) {
-          st.dragSelects = !st.model.IsSelected(row);
+          st.dragSelects = !st.model->IsSelected(row);
           st.dragCtrl = true;
           changed = SetRowSelected(st, row, st.dragSelects);
-          st.model.SetAnchor(row);
+          st.model->SetAnchor(row);
         } else {
           changed = SelectRange(st, row, row, false);
-          st.model.SetAnchor(row);
+          st.model->SetAnchor(row);
           st.dragSelects = true;
           st.dragCtrl = false;
         }
@@ -151,14 +151,14 @@ namespace {
 
 void DragTo(State& s, int row) {
   bool changed = false;
-  switch (s.model.Mode()) {
+  switch (s.model->Mode()) {
     case SelectionMode::kSingle:
       changed = SelectSingle(s, row);
       break;
     case SelectionMode::kMultiple:
       break;  // a click toggles one row; dragging does not sweep
     case SelectionMode::kExtended: {
-      const int anchor = s.model.Anchor() < 0 ? row : s.model.Anchor();
+      const int anchor = s.model->Anchor() < 0 ? row : s.model->Anchor();
       if (s.dragCtrl) {
         for (int i = std::min(anchor, row); i <= std::max(anchor, row); ++i)
           changed |= SetRowSelected(s, i, s.dragSelects);
@@ -182,7 +182,7 @@ void DragTo(State& s, int row) {
 // it, or, above or below the list, to the row at that edge while the list
 // scrolls towards the pointer.
 void OnMouseMove(State& s, POINT p) {
-  if (!s.tracking || GetCapture() != s.hwnd || s.model.Count() == 0) return;
+  if (!s.tracking || GetCapture() != s.hwnd || s.model->Count() == 0) return;
   const RECT c = ClientRect(s);
   const bool outside = p.y < 0 || p.y >= c.bottom;
   if (outside && !s.autoScrolling) {
@@ -197,8 +197,8 @@ void OnMouseMove(State& s, POINT p) {
   }
   if (outside) return;
   int row = RowAtY(s, p.y);
-  if (row < 0) row = s.model.Count() - 1;  // below the last row
-  if (row != s.model.Caret()) DragTo(s, row);
+  if (row < 0) row = s.model->Count() - 1;  // below the last row
+  if (row != s.model->Caret()) DragTo(s, row);
 }
 
 void OnTrackTimer(State& s) {
@@ -238,20 +238,20 @@ void OnButtonUp(State& s) {
 // Keyboard
 
 void OnKeyDown(State& s, UINT vk) {
-  const int count = s.model.Count();
+  const int count = s.model->Count();
   if (count == 0) return;
   const bool shift = KeyDown(VK_SHIFT);
   const bool ctrl = KeyDown(VK_CONTROL);
   const int caret =
-      s.model.Caret() < 0 ? (s.model.CurSel() >= 0 ? s.model.CurSel() : 0) : s.model.Caret();
+      s.model->Caret() < 0 ? (s.model->CurSel() >= 0 ? s.model->CurSel() : 0) : s.model->Caret();
   const int page = std::max(FullRows(s) - 1, 1);
   int target;
   switch (vk) {
     case VK_UP:
-      target = s.model.Caret() < 0 ? 0 : caret - 1;
+      target = s.model->Caret() < 0 ? 0 : caret - 1;
       break;
     case VK_DOWN:
-      target = s.model.Caret() < 0 ? 0 : caret + 1;
+      target = s.model->Caret() < 0 ? 0 : caret + 1;
       break;
     case VK_PRIOR:
       target = caret - page;
@@ -266,11 +266,11 @@ void OnKeyDown(State& s, UINT vk) {
       target = count - 1;
       break;
     case VK_SPACE:
-      if (s.model.MultiSelect() && (s.model.Mode() == SelectionMode::kMultiple || ctrl)) {
+      if (s.model->MultiSelect() && (s.model->Mode() == SelectionMode::kMultiple || ctrl)) {
         const int row = Clamp(s, caret);
         SetCaret(s, row);
-        s.model.SetAnchor(row);
-        const bool changed = SetRowSelected(s, row, !s.model.IsSelected(row));
+        s.model->SetAnchor(row);
+        const bool changed = SetRowSelected(s, row, !s.model->IsSelected(row));
         HWND hwnd = s.hwnd;
         Refresh(s);
         State* live = StateOf(hwnd);
@@ -284,8 +284,8 @@ void OnKeyDown(State& s, UINT vk) {
 }
 
 void OnChar(State& s, char32_t ch) {
-  if (ch < 32 || s.model.Count() == 0) return;
-  if (ch == ' ' && s.model.MultiSelect()) return;  // space toggles there
+  if (ch < 32 || s.model->Count() == 0) return;
+  if (ch == ' ' && s.model->MultiSelect()) return;  // space toggles there
   const DWORD now = GetTickCount();
   if (now - s.typedAt > kTypeAheadPause) s.typed.clear();
   s.typedAt = now;
@@ -294,9 +294,9 @@ void OnChar(State& s, char32_t ch) {
   // A first letter looks from the row after the caret (so repeating it walks
   // through the rows with that letter); a longer prefix keeps the caret's row
   // when it still matches.
-  const int caret = s.model.Caret();
+  const int caret = s.model->Caret();
   const int after = first ? caret : caret - 1;
-  const int found = s.model.Find(s.typed, after < 0 && !first ? -1 : after, false);
+  const int found = s.model->Find(s.typed, after < 0 && !first ? -1 : after, false);
   if (found < 0) return;
   MoveCaretBy(s, found, false, false, true);
 }

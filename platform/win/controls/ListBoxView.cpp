@@ -16,15 +16,15 @@ bool State::Notifies() const { return (style & LBS_NOTIFY) != 0; }
 
 long long RowOffset(const State& s, int index) {
   if (s.Variable()) {
-    const long long total = s.heights.Prefix(static_cast<std::size_t>(std::max(index, 0)));
-    if (index <= s.model.Count()) return total;
-    return total + static_cast<long long>(index - s.model.Count()) * s.itemHeight;
+    const long long total = s.model->Heights().Prefix(static_cast<std::size_t>(std::max(index, 0)));
+    if (index <= s.model->Count()) return total;
+    return total + static_cast<long long>(index - s.model->Count()) * s.itemHeight;
   }
   return static_cast<long long>(index) * s.itemHeight;
 }
 
 int RowHeight(const State& s, int index) {
-  if (s.Variable() && s.model.Valid(index)) return s.heights.Get(static_cast<std::size_t>(index));
+  if (s.Variable() && s.model->Valid(index)) return s.model->Heights().Get(static_cast<std::size_t>(index));
   return s.itemHeight;
 }
 
@@ -46,23 +46,23 @@ int RowAtY(const State& s, int y) {
   if (y < 0) return -1;
   int row;
   if (s.Variable()) {
-    row = static_cast<int>(s.heights.IndexAt(RowOffset(s, s.top) + y));
+    row = static_cast<int>(s.model->Heights().IndexAt(RowOffset(s, s.top) + y));
   } else {
     row = s.top + y / std::max(s.itemHeight, 1);
   }
-  return s.model.Valid(row) ? row : -1;
+  return s.model->Valid(row) ? row : -1;
 }
 
 int FullRows(const State& s) {
   const int height = ClientRect(s).bottom;
   if (!s.Variable()) return std::max(height / std::max(s.itemHeight, 1), 1);
   const long long start = RowOffset(s, s.top);
-  const int after = static_cast<int>(s.heights.IndexAt(start + height));  // first row not whole
+  const int after = static_cast<int>(s.model->Heights().IndexAt(start + height));  // first row not whole
   return std::max(after - s.top, 1);
 }
 
 int MaxTop(const State& s) {
-  const int count = s.model.Count();
+  const int count = s.model->Count();
   if (count == 0) return 0;
   const int height = ClientRect(s).bottom;
   if (!s.Variable()) {
@@ -70,16 +70,16 @@ int MaxTop(const State& s) {
     return std::max(count - rows, 0);
   }
   // The first row from which the rest of the list fits in the client area.
-  const long long total = s.heights.Total();
+  const long long total = s.model->Heights().Total();
   if (total <= height) return 0;
-  int t = static_cast<int>(s.heights.IndexAt(total - height));
-  if (s.heights.Prefix(static_cast<std::size_t>(t)) < total - height) ++t;
+  int t = static_cast<int>(s.model->Heights().IndexAt(total - height));
+  if (s.model->Heights().Prefix(static_cast<std::size_t>(t)) < total - height) ++t;
   return std::min(t, count - 1);
 }
 
 void UpdateScrollBar(State& s) {
   if (!s.hasVScroll) return;
-  const int count = s.model.Count();
+  const int count = s.model->Count();
   const int maxTop = MaxTop(s);
   SCROLLINFO si;
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -101,7 +101,7 @@ void SetTop(State& s, int top) {
 }
 
 void EnsureVisible(State& s, int index) {
-  if (!s.model.Valid(index)) return;
+  if (!s.model->Valid(index)) return;
   if (index < s.top) {
     SetTop(s, index);
     return;
@@ -114,14 +114,14 @@ void EnsureVisible(State& s, int index) {
   if (!s.Variable()) {
     top = index - std::max(height / std::max(s.itemHeight, 1), 1) + 1;
   } else {
-    top = static_cast<int>(s.heights.IndexAt(bottom - height));
+    top = static_cast<int>(s.model->Heights().IndexAt(bottom - height));
     if (RowOffset(s, top) < bottom - height) ++top;
   }
   SetTop(s, std::min(top, index));
 }
 
 void InvalidateRow(State& s, int index) {
-  if (!s.redraw || !s.model.Valid(index)) return;
+  if (!s.redraw || !s.model->Valid(index)) return;
   RECT r = RowRect(s, index);
   const RECT c = ClientRect(s);
   if (r.bottom <= 0 || r.top >= c.bottom) return;
@@ -167,13 +167,13 @@ void DrawOwnerRow(State& s, HDC dc, int index, const RECT& row, bool focused, bo
   dis.CtlID = static_cast<UINT>(GetDlgCtrlID(s.hwnd));
   dis.itemID = static_cast<UINT>(index);
   dis.itemAction = ODA_DRAWENTIRE;
-  if (s.model.IsSelected(index)) dis.itemState |= ODS_SELECTED;
-  if (focused && s.model.Caret() == index) dis.itemState |= ODS_FOCUS;
+  if (s.model->IsSelected(index)) dis.itemState |= ODS_SELECTED;
+  if (focused && s.model->Caret() == index) dis.itemState |= ODS_FOCUS;
   if (!enabled) dis.itemState |= ODS_DISABLED;
   dis.hwndItem = s.hwnd;
   dis.hDC = dc;
   dis.rcItem = row;
-  dis.itemData = s.model.Item(index).data;
+  dis.itemData = s.model->Item(index).data;
   // The handler draws on the row only, and whatever it selects into the DC is
   // undone afterwards.
   const int saved = SaveDC(dc);
@@ -184,7 +184,7 @@ void DrawOwnerRow(State& s, HDC dc, int index, const RECT& row, bool focused, bo
 
 void DrawStandardRow(State& s, HDC dc, int index, const RECT& row, bool focused, bool enabled,
                      COLORREF text) {
-  const bool selected = s.model.IsSelected(index);
+  const bool selected = s.model->IsSelected(index);
   if (selected) {
     FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(dc, GetSysColor(enabled ? COLOR_HIGHLIGHTTEXT : COLOR_GRAYTEXT));
@@ -192,8 +192,8 @@ void DrawStandardRow(State& s, HDC dc, int index, const RECT& row, bool focused,
     SetTextColor(dc, enabled ? text : GetSysColor(COLOR_GRAYTEXT));
   }
   RECT inner{row.left + 2, row.top, row.right, row.bottom};
-  DrawText(dc, s.model.Item(index).text, &inner, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
-  if (focused && s.model.Caret() == index) DrawFocusRect(dc, &row);
+  DrawText(dc, s.model->Item(index).text, &inner, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+  if (focused && s.model->Caret() == index) DrawFocusRect(dc, &row);
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ void Paint(State& s, HDC dc, const RECT& area) {
   SetBkMode(dc, TRANSPARENT);
   const RECT client = ClientRect(*live);
   const int first = std::max(RowAtY(*live, std::max<int>(area.top, 0)), live->top);
-  for (int i = first < 0 ? live->model.Count() : first; i < live->model.Count(); ++i) {
+  for (int i = first < 0 ? live->model->Count() : first; i < live->model->Count(); ++i) {
     const RECT row = RowRect(*live, i);
     if (row.top >= area.bottom || row.top >= client.bottom) break;
     if (row.bottom <= area.top) continue;
