@@ -20,7 +20,7 @@ void ListIndex::Reset() {
   keyCount_ = 0;
 }
 
-void ListIndex::Build() {
+void ListIndex::Build(bool whole) {
   Reset();
   built_ = true;
   // Full blocks, the last one holding the rest; the key table follows the first exact
@@ -33,6 +33,7 @@ void ListIndex::Build() {
     blocks_.push_back(std::move(b));
   }
   Renumber(0);
+  if (whole) BuildKeys(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -136,6 +137,20 @@ std::uint64_t TagValue(std::uint32_t tag, std::size_t offset) {
 }
 int OffsetOf(std::uint64_t value) { return static_cast<int>(value & 0xFFFF); }
 
+// Sorts a block's tag values, made in ascending offset order: a stable radix sort by the
+// tag's four bytes keeps the offsets of a tag ascending, and costs four passes where a
+// comparison sort costs ten.
+void SortTagValues(std::vector<std::uint64_t>& values, std::vector<std::uint64_t>& scratch) {
+  scratch.resize(values.size());
+  for (int shift = 16; shift < 48; shift += 8) {
+    std::size_t count[257] = {};
+    for (const std::uint64_t v : values) ++count[((v >> shift) & 0xFF) + 1];
+    for (int i = 1; i < 257; ++i) count[i] += count[i - 1];
+    for (const std::uint64_t v : values) scratch[count[(v >> shift) & 0xFF]++] = v;
+    values.swap(scratch);
+  }
+}
+
 // Where a value should lie in a non-empty table.
 const std::uint64_t* TagGuess(const std::vector<std::uint64_t>& table, std::uint64_t value) {
   const std::size_t n = table.size();
@@ -177,12 +192,40 @@ void ListIndex::IndexMovedRows(const Block& to, int start) const {
     AddKey(items_[static_cast<std::size_t>(start + o)].Key(), to.id);
 }
 
-void ListIndex::BuildKeys() const {
+void ListIndex::BuildKeys(bool tagBlocks) const {
   std::size_t size = 64;
   while (size < 2 * items_.size() + 64) size *= 2;
   keySlots_.assign(size, KeySlot{});
   keyCount_ = 0;
-  for (std::size_t b = 0; b < blocks_.size(); ++b) IndexMovedRows(blocks_[b], starts_[b]);
+  // Each row's slot is fetched a stretch of rows ahead of its use, so that the table's
+  // cache misses overlap instead of coming one after another. The same tags make the
+  // blocks' tag tables when they are wanted too.
+  const std::size_t mask = size - 1;
+  constexpr std::size_t kAhead = 16;
+  std::uint32_t ahead[kAhead];
+  std::vector<std::uint64_t> scratch;
+  const std::size_t n = items_.size();
+  for (std::size_t r = 0; r < std::min(kAhead, n); ++r) ahead[r] = KeyTag(items_[r].Key());
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    const Block& block = blocks_[b];
+    const std::size_t start = static_cast<std::size_t>(starts_[b]);
+    if (tagBlocks) block.byTag.resize(static_cast<std::size_t>(block.size));
+    for (std::size_t o = 0; o < static_cast<std::size_t>(block.size); ++o) {
+      const std::size_t r = start + o;
+      const std::uint32_t tag = ahead[r % kAhead];
+      if (r + kAhead < n) {
+        const std::uint32_t next = KeyTag(items_[r + kAhead].Key());
+        ahead[r % kAhead] = next;
+        __builtin_prefetch(&keySlots_[SlotOf(next, mask)]);
+      }
+      AddKeySlot(tag, SlotOf(tag, mask), block.id);
+      if (tagBlocks) block.byTag[o] = TagValue(tag, o);
+    }
+    if (tagBlocks) {
+      SortTagValues(block.byTag, scratch);
+      block.tagged = true;
+    }
+  }
 }
 
 void ListIndex::AddKey(std::string_view key, std::uint32_t block) const {
@@ -208,7 +251,7 @@ void ListIndex::GrowKeys() const {
   // Entries of removed rows pile up under many edits: past twice the rows the table
   // is made anew from the rows, which drops them.
   if (keyCount_ > 2 * items_.size() + 1024) {
-    BuildKeys();
+    BuildKeys(false);
     return;
   }
   std::vector<KeySlot> old(keySlots_.size() * 2);
@@ -223,7 +266,7 @@ const std::vector<std::size_t>& ListIndex::BlocksWithTag(std::uint32_t tag) cons
   std::vector<std::size_t>& places = places_;
   places.clear();
   if (blocks_.empty()) return places;
-  if (!KeysBuilt()) BuildKeys();
+  if (!KeysBuilt()) BuildKeys(false);
   const std::size_t mask = keySlots_.size() - 1;
   for (std::size_t i = SlotOf(tag, mask); keySlots_[i].block != kNoBlock; i = (i + 1) & mask)
     if (keySlots_[i].tag == tag && blockAt_[keySlots_[i].block] >= 0)
@@ -239,7 +282,8 @@ void ListIndex::TagBlock(const Block& b, int start) const {
   for (int o = 0; o < b.size; ++o)
     b.byTag[static_cast<std::size_t>(o)] =
         TagValue(KeyTag(rows[o].Key()), static_cast<std::size_t>(o));
-  std::sort(b.byTag.begin(), b.byTag.end());
+  std::vector<std::uint64_t> scratch;
+  SortTagValues(b.byTag, scratch);
   b.tagged = true;
 }
 
@@ -259,7 +303,7 @@ int ListIndex::LastWithKey(std::pair<const std::uint64_t*, const std::uint64_t*>
 }
 
 void ListIndex::FindLastOfEach(LastQuery* queries, std::size_t n) const {
-  if (!blocks_.empty() && !KeysBuilt()) BuildKeys();
+  if (!blocks_.empty() && !KeysBuilt()) BuildKeys(false);
   constexpr std::size_t kGroup = 16;
   struct Step {
     std::uint32_t tag = 0;

@@ -39,8 +39,9 @@ class ListIndex {
   explicit ListIndex(const std::vector<ListItem>& rows) : items_(rows) {}
 
   bool Built() const { return built_; }
-  // Makes the index of every row.
-  void Build();
+  // Makes the index of every row; `whole`: all of it now, as a lookup of many keys
+  // would make it bit by bit, otherwise its tables as searches first need them.
+  void Build(bool whole = false);
   // Drops it; the rows go on without one.
   void Reset();
 
@@ -103,7 +104,7 @@ class ListIndex {
                   std::string_view key) const;
   std::uint32_t NewBlockId();
   bool KeysBuilt() const { return !keySlots_.empty(); }
-  void BuildKeys() const;
+  void BuildKeys(bool tagBlocks) const;
   void AddKey(std::string_view key, std::uint32_t block) const;
   void AddKeySlot(std::uint32_t tag, std::size_t hash, std::uint32_t block) const;
   void GrowKeys() const;

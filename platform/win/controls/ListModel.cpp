@@ -41,6 +41,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 int ListModel::Insert(int index, std::string text, std::uintptr_t data) {
   if (index == -1) index = Count();
   if (index < 0 || index > Count()) return -1;
+  Edited();
   ListItem item;
   item.folded = FoldedOrNone(text);
   item.text = std::move(text);
@@ -66,6 +67,7 @@ int ListModel::SortedPosition(std::string_view text) const {
 }
 
 void ListModel::Sort() {
+  Edited();
   std::stable_sort(items_.begin(), items_.end(),
                    [](const ListItem& a, const ListItem& b) { return a.Key() < b.Key(); });
   index_.Reset();
@@ -75,6 +77,7 @@ void ListModel::Sort() {
 
 bool ListModel::Erase(int index) {
   if (!Valid(index)) return false;
+  Edited();
   if (Item(index).text.empty()) --emptyRows_;
   items_.erase(items_.begin() + index);
   selection_.Erased(index);
@@ -84,6 +87,7 @@ bool ListModel::Erase(int index) {
 }
 
 void ListModel::Clear() {
+  Edited();
   items_.clear();
   selection_.Cleared();
   heights_.Clear();
@@ -95,6 +99,7 @@ void ListModel::Clear() {
 
 bool ListModel::SetText(int index, std::string text) {
   if (!Valid(index)) return false;
+  Edited();
   ListItem& item = items_[static_cast<std::size_t>(index)];
   emptyRows_ += (text.empty() ? 1 : 0) - (item.text.empty() ? 1 : 0);
   item.folded = FoldedOrNone(text);
@@ -115,8 +120,9 @@ bool ListModel::SetData(int index, std::uintptr_t data) {
 
 bool ListModel::UseIndex() const {
   if (index_.Built()) return true;
-  // Two walks over the whole list cost about what building the index does.
-  if (walked_ < 2 * items_.size()) return false;
+  // Once the walks have read the whole list, a further search is taken as the sign of
+  // more to come.
+  if (walked_ < items_.size()) return false;
   index_.Build();
   return true;
 }
@@ -144,16 +150,30 @@ int ListModel::FindKey(std::string_view key, bool exact, int from, int to) const
     if (!exact) return from;
     if (emptyRows_ == 0) return -1;
   }
-  if (UseIndex()) return index_.FindKey(key, exact, from, to);
-  for (int r = from; r < to; ++r) {
-    const std::string& k = items_[static_cast<std::size_t>(r)].Key();
-    if (exact ? k == key : StartsWith(k, key)) {
-      Walked(static_cast<std::size_t>(r - from + 1));
-      return r;
+  if (last_.valid && last_.exact == exact && last_.from == from && last_.to == to &&
+      last_.key == key)
+    return last_.row;
+  int found = -1;
+  if (UseIndex()) {
+    found = index_.FindKey(key, exact, from, to);
+  } else {
+    int r = from;
+    for (; r < to; ++r) {
+      const std::string& k = items_[static_cast<std::size_t>(r)].Key();
+      if (exact ? k == key : StartsWith(k, key)) {
+        found = r;
+        break;
+      }
     }
+    Walked(static_cast<std::size_t>(std::min(r + 1, to) - from));
   }
-  Walked(static_cast<std::size_t>(to - from));
-  return -1;
+  last_.valid = true;
+  last_.exact = exact;
+  last_.from = from;
+  last_.to = to;
+  last_.row = found;
+  last_.key.assign(key);
+  return found;
 }
 
 int ListModel::FindLastKey(std::string_view key, int before) const {
@@ -171,6 +191,10 @@ int ListModel::FindLastKey(std::string_view key, int before) const {
 }
 
 void ListModel::FindLastOfEach(LastQuery* queries, std::size_t n) const {
+  // Many keys are answered from the index, made now if need be: the walk would read
+  // every row as its making does.
+  constexpr std::size_t kManyKeys = 64;
+  if (n >= kManyKeys && !items_.empty() && !index_.Built()) index_.Build(true);
   if (UseIndex()) return index_.FindLastOfEach(queries, n);
   // One walk up the rows, each row's key looked up among the queries' keys.
   std::unordered_map<std::string_view, std::vector<std::size_t>> wanted;

@@ -94,9 +94,10 @@ class ListModel {
   RowHeights& Heights() { return heights_; }
   const RowHeights& Heights() const { return heights_; }
 
-  // Searches. Until they have read as many rows as twice the list holds, they walk the
-  // rows (a fresh list's first searches cost no more than a walk); then the index is
-  // built and answers, kept up to date from then on.
+  // Searches. Until they have read as many rows as the list holds, they walk the rows
+  // (a fresh list's first search costs no more than a walk); then the index is built and
+  // answers, kept up to date from then on. A lookup of many keys at once, which reads
+  // every row anyway, builds it at once.
   //
   // The first row from `after` + 1 on (wrapping; `after` < 0 or past the end:
   // from row 0) whose text begins with `text` (or, `exact`, equals it), letter
@@ -121,7 +122,16 @@ class ListModel {
   // cost what building it does.
   bool UseIndex() const;
   void Walked(std::size_t rows) const { walked_ += rows; }
-  void Inserted(int index);
+  void Edited() { last_.valid = false; }
+
+  // The last search by key and its answer, until the rows change: a text written and
+  // then rewritten to the item it found asks the same question twice.
+  struct LastSearch {
+    bool valid = false;
+    bool exact = false;
+    int from = 0, to = 0, row = -1;
+    std::string key;
+  };
 
   std::vector<ListItem> items_;
   ListSelection selection_;
@@ -130,6 +140,7 @@ class ListModel {
   mutable std::size_t walked_ = 0;  // rows read by searches without the index
   int emptyRows_ = 0;               // so that the empty text is looked up without a walk
   ListObserver* observer_ = nullptr;
+  mutable LastSearch last_;
 };
 
 }  // namespace win
