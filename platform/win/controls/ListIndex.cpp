@@ -278,7 +278,7 @@ const std::vector<std::size_t>& ListIndex::BlocksWithTag(std::uint32_t tag) cons
 
 void ListIndex::TagBlock(const Block& b, int start) const {
   b.byTag.resize(static_cast<std::size_t>(b.size));
-  const ListItem* rows = items_.data() + start;
+  const RowsFrom rows{items_, static_cast<std::size_t>(start)};
   for (int o = 0; o < b.size; ++o)
     b.byTag[static_cast<std::size_t>(o)] =
         TagValue(KeyTag(rows[o].Key()), static_cast<std::size_t>(o));
@@ -391,7 +391,7 @@ void ListIndex::SortBlock(const Block& b, int start) const {
   b.order.resize(static_cast<std::size_t>(b.size));
   for (int i = 0; i < b.size; ++i)
     b.order[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i);
-  const ListItem* rows = items_.data() + start;
+  const RowsFrom rows{items_, static_cast<std::size_t>(start)};
   std::stable_sort(b.order.begin(), b.order.end(), [rows](std::uint16_t x, std::uint16_t y) {
     return rows[x].Key() < rows[y].Key();
   });
@@ -401,7 +401,7 @@ void ListIndex::SortBlock(const Block& b, int start) const {
 int ListIndex::FindInBlock(const Block& b, int start, std::string_view key, bool exact, int lo,
                            int hi) const {
   if (!b.sorted) SortBlock(b, start);
-  const ListItem* rows = items_.data() + start;
+  const RowsFrom rows{items_, static_cast<std::size_t>(start)};
   auto keyOf = [rows](std::uint16_t o) -> std::string_view { return rows[o].Key(); };
   // The entries that match form one run: from the first key not below `key` for as
   // long as the keys equal it (or begin with it).
@@ -443,7 +443,7 @@ int ListIndex::FindKey(std::string_view key, bool exact, int from, int to) const
       const int lo = std::max(from - start, 0);
       const int hi = std::min(to - start, blocks_[b].size);
       if (lo >= hi) continue;
-      const ListItem* rows = items_.data() + start;
+      const RowsFrom rows{items_, static_cast<std::size_t>(start)};
       const auto [first, last] = TagRun(blocks_[b], start, tag);
       for (const std::uint64_t* at =
                std::lower_bound(first, last, TagValue(tag, static_cast<std::size_t>(lo)));

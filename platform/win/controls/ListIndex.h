@@ -12,18 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/controls/ListRows.h"
+
 namespace win {
-
-struct ListItem {
-  std::string text;
-  std::uintptr_t data = 0;
-  // The matching key (FoldForMatching of the text) when it differs from the text; none
-  // when the text is its own key, as lower-case ASCII text is. Held apart, so that a
-  // row costs a string and two words.
-  std::unique_ptr<std::string> folded;
-
-  const std::string& Key() const { return folded ? *folded : text; }
-};
 
 // For each query, up to `count` rows whose matching key equals `key`, from the last row
 // upwards, into `rows`; `found` says how many.
@@ -36,7 +27,7 @@ struct LastQuery {
 
 class ListIndex {
  public:
-  explicit ListIndex(const std::vector<ListItem>& rows) : items_(rows) {}
+  explicit ListIndex(const ListRows& rows) : items_(rows) {}
 
   bool Built() const { return built_; }
   // Makes the index of every row; `whole`: all of it now, as a lookup of many keys
@@ -113,7 +104,7 @@ class ListIndex {
   const std::vector<std::size_t>& BlocksWithTag(std::uint32_t tag) const;
   void IndexMovedRows(const Block& to, int start) const;
 
-  const std::vector<ListItem>& items_;
+  const ListRows& items_;
   bool built_ = false;
   std::vector<Block> blocks_;
   std::vector<int> starts_;                // the first row of each block

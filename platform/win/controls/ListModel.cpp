@@ -42,15 +42,12 @@ int ListModel::Insert(int index, std::string text, std::uintptr_t data) {
   if (index == -1) index = Count();
   if (index < 0 || index > Count()) return -1;
   Edited();
-  ListItem item;
+  if (text.empty()) ++emptyRows_;
+  ListItem& item =
+      index == Count() ? items_.Append() : items_.InsertAt(static_cast<std::size_t>(index));
   item.folded = FoldedOrNone(text);
   item.text = std::move(text);
   item.data = data;
-  if (item.text.empty()) ++emptyRows_;
-  if (index == Count())
-    items_.push_back(std::move(item));
-  else
-    items_.insert(items_.begin() + index, std::move(item));
   selection_.Inserted(index);
   index_.Inserted(index);
   // Last, as the observer may end itself.
@@ -60,16 +57,21 @@ int ListModel::Insert(int index, std::string text, std::uintptr_t data) {
 
 int ListModel::SortedPosition(std::string_view text) const {
   const std::string key = FoldForMatching(text);
-  auto it =
-      std::upper_bound(items_.begin(), items_.end(), key,
-                       [](const std::string& k, const ListItem& item) { return k < item.Key(); });
-  return static_cast<int>(it - items_.begin());
+  // The first row whose key is greater.
+  std::size_t lo = 0, hi = items_.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (key < items_[mid].Key())
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return static_cast<int>(lo);
 }
 
 void ListModel::Sort() {
   Edited();
-  std::stable_sort(items_.begin(), items_.end(),
-                   [](const ListItem& a, const ListItem& b) { return a.Key() < b.Key(); });
+  items_.StableSort([](const ListItem& a, const ListItem& b) { return a.Key() < b.Key(); });
   index_.Reset();
   walked_ = 0;
   if (observer_) observer_->RowsReset();
@@ -79,7 +81,7 @@ bool ListModel::Erase(int index) {
   if (!Valid(index)) return false;
   Edited();
   if (Item(index).text.empty()) --emptyRows_;
-  items_.erase(items_.begin() + index);
+  items_.Erase(static_cast<std::size_t>(index));
   selection_.Erased(index);
   index_.Erased(index);
   if (observer_) observer_->RowErased(index);
@@ -88,7 +90,7 @@ bool ListModel::Erase(int index) {
 
 void ListModel::Clear() {
   Edited();
-  items_.clear();
+  items_.Clear();
   selection_.Cleared();
   heights_.Clear();
   index_.Reset();

@@ -56,7 +56,7 @@ class ListModel {
   int Count() const { return static_cast<int>(items_.size()); }
   bool Valid(int index) const { return index >= 0 && index < Count(); }
   const ListItem& Item(int index) const { return items_[static_cast<std::size_t>(index)]; }
-  void Reserve(std::size_t n) { items_.reserve(n); }
+  void Reserve(std::size_t n) { items_.Reserve(n); }
 
   // Inserts at `index` (-1 or Count() appends); the index used, or -1 when
   // `index` is out of range. Selection, caret and anchor follow their rows.
@@ -133,7 +133,7 @@ class ListModel {
     std::string key;
   };
 
-  std::vector<ListItem> items_;
+  ListRows items_;
   ListSelection selection_;
   RowHeights heights_;
   mutable ListIndex index_{items_};
