@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -285,6 +286,85 @@ TEST(ListModel, SortedPositionIgnoresCaseAndGoesAfterEqualTexts) {
   EXPECT_EQ(m.SortedPosition("BANANA"), 2);
   EXPECT_EQ(m.SortedPosition("Aardvark"), 0);
   EXPECT_EQ(m.SortedPosition("date"), 3);
+}
+
+// A search asked twice answers from its first answer while the rows stay as they are;
+// every kind of edit between the two must be seen, with the rows walked or indexed.
+TEST(ListModel, ARepeatedSearchSeesEveryEditInBetween) {
+  struct Case {
+    const char* what;
+    std::function<void(ListModel&)> edit;
+    int exact;   // then the first row equal to "b"
+    int prefix;  // and the first beginning with "b"
+    int last;    // and the last equal to "b"
+  };
+  const Case cases[] = {
+      {"nothing", [](ListModel&) {}, 1, 1, 3},
+      {"a row inserted above", [](ListModel& m) { m.Insert(0, "B"); }, 0, 0, 4},
+      {"the row erased", [](ListModel& m) { m.Erase(1); }, 2, 1, 2},
+      {"its text changed", [](ListModel& m) { m.SetText(1, "x"); }, 3, 2, 3},
+      {"another row given its text", [](ListModel& m) { m.SetText(0, "b"); }, 0, 0, 3},
+      {"a row appended", [](ListModel& m) { m.Insert(-1, "b"); }, 1, 1, 5},
+      {"the rows sorted", [](ListModel& m) { m.Sort(); }, 1, 1, 2},
+      {"every row cleared", [](ListModel& m) { m.Clear(); }, -1, -1, -1},
+  };
+  // Each question alone, so that it is the one last asked when the edit comes.
+  const std::function<int(const ListModel&)> questions[] = {
+      [](const ListModel& m) { return m.Find("b", -1, true); },
+      [](const ListModel& m) { return m.Find("b", -1, false); },
+      [](const ListModel& m) { return m.FindLast("b", -1); },
+  };
+  for (bool indexed : {false, true}) {
+    for (const Case& c : cases) {
+      for (int q = 0; q < 3; ++q) {
+        SCOPED_TRACE(std::string(c.what) + (indexed ? ", indexed, " : ", walked, ") +
+                     std::to_string(q));
+        ListModel m;
+        for (const char* s : {"a", "b", "bc", "B", "c"}) m.Insert(-1, s);
+        // Searches past a whole list's worth of rows walked make the index.
+        for (int i = 0; indexed && !m.Indexed() && i < 10; ++i) m.Find(i % 2 ? "a" : "c", -1, true);
+        ASSERT_EQ(m.Indexed(), indexed);
+        const int before[] = {1, 1, 3};
+        const int after[] = {c.exact, c.prefix, c.last};
+        ASSERT_EQ(questions[q](m), before[q]);
+        c.edit(m);
+        EXPECT_EQ(questions[q](m), after[q]);
+      }
+    }
+  }
+}
+
+// A fresh list's first search walks the rows rather than paying for an index; one more
+// after a whole list's worth of walking makes it, as does a lookup of many keys at once.
+TEST(ListModel, TheIndexIsMadeWhenItPays) {
+  ListModel m;
+  for (int i = 0; i < 5000; ++i) m.Insert(-1, "row " + std::to_string(i));
+  EXPECT_EQ(m.Find("ROW 4999", -1, true), 4999);
+  EXPECT_FALSE(m.Indexed());
+  EXPECT_EQ(m.Find("row 4998", -1, true), 4998);
+  EXPECT_TRUE(m.Indexed());
+
+  ListModel batch;
+  for (int i = 0; i < 5000; ++i) batch.Insert(-1, "row " + std::to_string(i));
+  std::vector<std::string> keys;
+  for (int i = 0; i < 100; ++i) keys.push_back("row " + std::to_string(i * 50));
+  std::vector<int> rows(keys.size());
+  std::vector<ListModel::LastQuery> queries;
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    queries.push_back(ListModel::LastQuery{keys[k], 1, &rows[k], 0});
+  batch.FindLastOfEach(queries.data(), queries.size());
+  EXPECT_TRUE(batch.Indexed());
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    EXPECT_EQ(queries[k].found, 1);
+    EXPECT_EQ(rows[k], static_cast<int>(k) * 50);
+  }
+  // The empty text is answered by the count of empty rows, without a walk.
+  ListModel fresh;
+  for (int i = 0; i < 5000; ++i) fresh.Insert(-1, "row");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(fresh.Find("", -1, true), -1);
+  EXPECT_FALSE(fresh.Indexed());
+  fresh.Insert(4000, "");
+  EXPECT_EQ(fresh.Find("", -1, true), 4000);
 }
 
 }  // namespace

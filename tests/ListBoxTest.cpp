@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win/ListBoxSearch.h"
+#include "platform/win/controls/ListModel.h"
 #include "tests/ControlTestHost.h"
 
 namespace win {
@@ -49,6 +50,41 @@ class ListBoxTest : public ::testing::Test {
   Host host;
   Robot& robot = host.session.GetRobot();
 };
+
+// A window given a model works on those rows themselves: what it shows and adds is the
+// model's, a variable list measures every row, and once the window is gone the rows stay
+// with the model, which no longer tells the window anything.
+TEST_F(ListBoxTest, AWindowWorksOnTheModelItIsGivenUntilItGoes) {
+  ListModel model;
+  for (const char* s : {"one", "two", "three"}) model.Insert(-1, s);
+  model.SetData(1, 42);
+  host.measure = [](UINT index) { return 10 + static_cast<int>(index); };
+  HWND lb = MakeList(LBS_OWNERDRAWVARIABLE | LBS_EXTENDEDSEL, 0);
+  host.measured.clear();
+  ASSERT_EQ(SendMessage(lb, LB_SETMODEL, 0, reinterpret_cast<LPARAM>(&model)), LB_OKAY);
+  EXPECT_EQ(host.measured, (std::vector<UINT>{0, 1, 2}));
+  EXPECT_EQ(SendMessage(lb, LB_GETITEMHEIGHT, 2, 0), 12);
+  EXPECT_EQ(model.Mode(), SelectionMode::kExtended);
+  EXPECT_EQ(SendMessage(lb, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(lb, LB_GETITEMDATA, 1, 0), 42);
+  Add(lb, "four");
+  ASSERT_EQ(model.Count(), 4);
+  EXPECT_EQ(model.Item(3).text, "four");
+  // A row the model takes directly shows in the window, measured as it comes.
+  model.Insert(0, "zero");
+  EXPECT_EQ(SendMessage(lb, LB_GETCOUNT, 0, 0), 5);
+  EXPECT_EQ(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0), 10);
+  SendMessage(lb, LB_SETSEL, TRUE, 2);
+  EXPECT_TRUE(model.IsSelected(2));
+  const std::string* first = &model.Item(1).text;
+  DestroyWindow(lb);
+  EXPECT_EQ(model.Observer(), nullptr);
+  ASSERT_EQ(model.Count(), 5);
+  EXPECT_EQ(&model.Item(1).text, first);  // the same rows, never copied
+  model.Insert(-1, "five");
+  model.Erase(0);
+  EXPECT_EQ(model.Item(0).text, "one");
+}
 
 TEST_F(ListBoxTest, ExactSearchIgnoresCaseIncludingUnicodeButNotPrefixes) {
   HWND lb = MakeList(0, 0);

@@ -108,6 +108,24 @@ TEST_F(VclListBoxTest, ItemsKeptWithoutAWindowAndActOnTheWindowsRowsOnceItExists
   EXPECT_EQ(items->GetCount(), 0);
 }
 
+// The window works on the items' own rows: making it and destroying it copies none, and
+// a row its window takes is an item.
+TEST_F(VclListBoxTest, TheWindowWorksOnTheItemsOwnRows) {
+  TListBoxStrings* items = list->GetItems();
+  items->AddObject("pear", &a);
+  items->Add("apple");
+  const std::string* pear = &items->GetModel().Item(0).text;
+  ShowForm();
+  EXPECT_EQ(WindowRows(), (Rows{"pear", "apple"}));
+  EXPECT_EQ(WindowData(0), &a);
+  EXPECT_EQ(&items->GetModel().Item(0).text, pear);
+  SendMessage(list->GetHandle(), win::LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("fig"));
+  list->DestroyHandle();
+  EXPECT_EQ(&items->GetModel().Item(0).text, pear);
+  EXPECT_EQ(items->ToVector(), (Rows{"pear", "apple", "fig"}));
+  EXPECT_EQ(items->GetObject(0), &a);
+}
+
 TEST_F(VclListBoxTest, SortedListsPlaceAddedRowsBeforeAndAfterTheWindow) {
   list->SetSorted(true);
   list->GetItems()->Add("pear");
