@@ -1,9 +1,11 @@
 // Matching at a million items, measured against the floor of unindexed work: a bare
 // linear scan that case-folds the same strings. Prints each time, the floor and the
 // ratio. Run: build-bench/bench/zelvo_match_bench [items] [--baseline PROBE]
-// (default 1,000,000 items). Loading time and peak memory come from the load probe,
-// run as a child process (its peak RSS is its own); with --baseline, the same probe
-// built from another tree runs too and the figures are compared with it.
+// [--against MATCH_BENCH] (default 1,000,000 items). Loading time and peak memory come
+// from the load probe, run as a child process (its peak RSS is its own); with
+// --baseline, the same probe built from another tree runs too and the figures are
+// compared with it. With --against, this benchmark built from another tree runs first,
+// and every row the two print alike is compared with its figure there.
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,6 +113,25 @@ bool Probe(const std::string& program, int n, double& ms, long& peakKb) {
   return pclose(out) == 0 && ok;
 }
 
+// Runs the benchmark built from another tree at `n` items; its rows' figures by name.
+bool Against(const std::string& program, int n, std::vector<std::pair<std::string, double>>& rows) {
+  const std::string command = "'" + program + "' " + std::to_string(n);
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return false;
+  char line[512];
+  while (std::fgets(line, sizeof line, out)) {
+    const std::string text(line);
+    // "<name padded to 58> <figure> ms ..."
+    if (text.size() < 70 || text.compare(0, 6, "items ") == 0) continue;
+    std::string name = text.substr(0, 58);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    char* end = nullptr;
+    const double ms = std::strtod(text.c_str() + 58, &end);
+    if (end && std::string(end).compare(0, 3, " ms") == 0) rows.emplace_back(name, ms);
+  }
+  return pclose(out) == 0;
+}
+
 std::string SelfDirectory() {
   char path[4096];
   const ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -157,7 +178,7 @@ double MultiSelectMs(const std::vector<std::string>& items, const std::string& t
         if (m.combo->GetText().empty()) std::abort();
         m.combo->SetText("");
       },
-      3);
+      5);
 }
 
 // The median of `runs` first runs of `work`, each on a fresh control made by `make`
@@ -173,13 +194,18 @@ double FirstMs(const std::function<std::unique_ptr<Control>()>& make,
   return t[t.size() / 2];
 }
 
+// Every figure printed, by its row's name, for the comparison with another tree.
+std::vector<std::pair<std::string, double>> gFigures;
+
 void Row(const char* what, double ms, double floor, double bound) {
+  gFigures.emplace_back(what, ms);
   std::printf("%-58s %10.3f ms  floor %9.3f ms  ratio %8.4f  bound %5.2f  %s\n", what, ms, floor,
               ms / floor, bound, ms / floor <= bound ? "ok" : "OVER");
 }
 
 // A figure shown for what it is, with no bound.
 void InfoRow(const char* what, double ms, double floor) {
+  gFigures.emplace_back(what, ms);
   std::printf("%-58s %10.3f ms  floor %9.3f ms  ratio %8.4f  (no bound)\n", what, ms, floor,
               ms / floor);
 }
@@ -214,11 +240,17 @@ struct Edit {
   std::function<void()> edit;
 };
 
-// One edit, then the next typed character; `bound` 0: a figure without a bound.
+// One edit, then the next typed character, five times over (the median); `bound` 0: a
+// figure without a bound.
 void EditRows(Control& c, const std::vector<Edit>& edits, double floor, double bound) {
   for (const Edit& e : edits) {
-    e.edit();
-    const double ms = TypeZzz(c);
+    std::vector<double> t;
+    for (int r = 0; r < 5; ++r) {
+      e.edit();
+      t.push_back(TypeZzz(c));
+    }
+    std::sort(t.begin(), t.end());
+    const double ms = t[t.size() / 2];
     if (bound > 0)
       Row(e.what, ms, floor, bound);
     else
@@ -244,14 +276,23 @@ void TypedRows(Control& c, const char* prefix, double floor) {
 int main(int argc, char** argv) {
   int n = 1000000;
   std::string baseline;
+  std::string against;
   bool all = true;  // --comma: only the comma text rows, to profile them alone
   for (int a = 1; a < argc; ++a) {
     if (std::string(argv[a]) == "--baseline" && a + 1 < argc)
       baseline = argv[++a];
+    else if (std::string(argv[a]) == "--against" && a + 1 < argc)
+      against = argv[++a];
     else if (std::string(argv[a]) == "--comma")
       all = false;
     else
       n = std::atoi(argv[a]);
+  }
+  // The other tree's run comes first, so that the two never share the machine.
+  std::vector<std::pair<std::string, double>> before;
+  if (!against.empty() && !Against(against, n, before)) {
+    std::printf("the benchmark to compare with did not run\n");
+    return 1;
   }
   const std::vector<std::string> items = Items(n);
   const std::string last = "item " + std::to_string(n - 1);
@@ -272,6 +313,7 @@ int main(int argc, char** argv) {
       b.Open();
       b.Close();
     });
+    gFigures.emplace_back("open the popup (csDropDown, empty text)", open1m);
     std::printf("%-58s %10.3f ms  at 100 items %7.3f ms  ratio %8.3f  bound  2.00  %s\n",
                 "open the popup (csDropDown, empty text)", open1m, open100, open1m / open100,
                 open1m <= 2 * open100 ? "ok" : "OVER");
@@ -354,6 +396,7 @@ int main(int argc, char** argv) {
         [&] { return std::make_unique<Control>(small, vcl::csDropDown, false); }, open, 7);
     const double first1m =
         FirstMs([&] { return std::make_unique<Control>(items, vcl::csDropDown, false); }, open);
+    gFigures.emplace_back("open the popup, first time (csDropDown, empty text)", first1m);
     std::printf("%-58s %10.3f ms  at 100 items %7.3f ms  ratio %8.3f  bound  3.00  %s\n",
                 "open the popup, first time (csDropDown, empty text)", first1m, first100,
                 first1m / first100, first1m <= 3 * first100 ? "ok" : "OVER");
@@ -385,13 +428,29 @@ int main(int argc, char** argv) {
         std::printf("the baseline probe did not run\n");
         return 1;
       }
-      std::printf("%-58s %10.1f ms  before %9.1f ms  ratio %8.3f  bound  1.50  %s\n",
+      std::printf("%-58s %10.1f ms  before %9.1f ms  ratio %8.3f  bound  1.20  %s\n",
                   "loading, against the baseline", loadMs, baseMs, loadMs / baseMs,
-                  loadMs <= 1.5 * baseMs ? "ok" : "OVER");
-      std::printf("%-58s %10ld kB  before %9ld kB  ratio %8.3f  bound  1.50  %s\n",
+                  loadMs <= 1.2 * baseMs ? "ok" : "OVER");
+      std::printf("%-58s %10ld kB  before %9ld kB  ratio %8.3f  bound  1.00  %s\n",
                   "peak memory, against the baseline", peakKb, baseKb,
                   static_cast<double>(peakKb) / static_cast<double>(baseKb),
-                  peakKb <= 1.5 * static_cast<double>(baseKb) ? "ok" : "OVER");
+                  peakKb <= baseKb ? "ok" : "OVER");
+    }
+  }
+  if (!before.empty()) {
+    // The same rows in the other tree. Figures of a few microseconds move by more than
+    // the bound from one run to the next, so below 0.02 ms both ways none is judged.
+    std::printf("\nagainst the other tree's run:\n");
+    for (const auto& [name, ms] : gFigures) {
+      for (const auto& [oldName, oldMs] : before) {
+        if (oldName != name) continue;
+        const char* verdict = ms < 0.02 && oldMs < 0.02 ? "(below resolution)"
+                              : ms <= 1.2 * oldMs       ? "ok"
+                                                        : "OVER";
+        std::printf("%-58s %10.3f ms  before %9.3f ms  ratio %8.3f  bound  1.20  %s\n",
+                    name.c_str(), ms, oldMs, ms / oldMs, verdict);
+        break;
+      }
     }
   }
   return 0;

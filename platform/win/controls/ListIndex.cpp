@@ -395,6 +395,10 @@ void ListIndex::SortBlock(const Block& b, int start) const {
   std::stable_sort(b.order.begin(), b.order.end(), [rows](std::uint16_t x, std::uint16_t y) {
     return rows[x].Key() < rows[y].Key();
   });
+  if (b.size > 0) {
+    b.lowest = rows[b.order.front()].Key();
+    b.highest = rows[b.order.back()].Key();
+  }
   b.sorted = true;
 }
 
@@ -459,7 +463,12 @@ int ListIndex::FindKey(std::string_view key, bool exact, int from, int to) const
     const int start = starts_[b];
     const int lo = std::max(from - start, 0);
     const int hi = std::min(to - start, blocks_[b].size);
-    const int found = FindInBlock(blocks_[b], start, key, exact, lo, hi);
+    const Block& block = blocks_[b];
+    // Every key of the block lies below the beginning, or above every key with it.
+    if (block.sorted && block.size > 0 &&
+        (block.highest < key || (block.lowest > key && !StartsWith(block.lowest, key))))
+      continue;
+    const int found = FindInBlock(block, start, key, exact, lo, hi);
     if (found >= 0) return found;
   }
   return -1;

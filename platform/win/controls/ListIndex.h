@@ -68,6 +68,9 @@ class ListIndex {
     mutable bool tagged = false;
     mutable std::vector<std::uint16_t> order;  // row offsets by key, then by offset
     mutable std::vector<std::uint64_t> byTag;  // tag << 16 | offset, ascending
+    // A sorted block's smallest and largest key, so that a search for a beginning
+    // passes most blocks over without reading their rows.
+    mutable std::string lowest, highest;
     void Changed() const { sorted = tagged = false; }
   };
   // Which blocks hold a key: hashed keys with the id of a block that holds (or once
