@@ -76,10 +76,10 @@ void ListIndex::Inserted(int row) {
   }
   Block& block = blocks_[b];
   ++block.size;
-  block.Changed();
   bool split = false;
   if (block.size > 2 * kBlockRows) {
     // Split in two halves; both are sorted again when next searched.
+    block.Changed();
     Block tail;
     tail.id = NewBlockId();
     tail.size = block.size / 2;
@@ -90,6 +90,7 @@ void ListIndex::Inserted(int row) {
     split = true;
   }
   Renumber(b);
+  if (!split) TakeRow(blocks_[b], starts_[b], row - starts_[b], true);
   if (!KeysBuilt()) return;
   if (split) IndexMovedRows(blocks_[b + 1], starts_[b + 1]);
   AddKey(items_[static_cast<std::size_t>(row)].Key(), blocks_[BlockOf(row)].id);
@@ -101,10 +102,11 @@ void ListIndex::Erased(int row) {
   const std::size_t b = BlockOf(row);
   Block& block = blocks_[b];
   --block.size;
-  block.Changed();
   if (block.size == 0) {
     blockAt_[block.id] = -1;
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
+  } else {
+    DropRow(block, starts_[b], row - starts_[b], true);
   }
   Renumber(b);
 }
@@ -112,8 +114,10 @@ void ListIndex::Erased(int row) {
 void ListIndex::Changed(int row) {
   if (!built_) return;
   if (blocks_.empty()) return;
-  const Block& block = blocks_[BlockOf(row)];
-  block.Changed();
+  const std::size_t b = BlockOf(row);
+  const Block& block = blocks_[b];
+  DropRow(block, starts_[b], row - starts_[b], false);
+  TakeRow(block, starts_[b], row - starts_[b], false);
   if (KeysBuilt()) AddKey(items_[static_cast<std::size_t>(row)].Key(), block.id);
 }
 
@@ -472,6 +476,61 @@ int ListIndex::FindKey(std::string_view key, bool exact, int from, int to) const
     if (found >= 0) return found;
   }
   return -1;
+}
+
+// A row's entries in a block's tables made already: taken in or dropped in place, the
+// rows after it moving up or down one when `shift`, so that an edit costs a pass over
+// one block's tables instead of their making anew at the next search.
+void ListIndex::TakeRow(const Block& b, int start, int offset, bool shift) const {
+  const RowsFrom rows{items_, static_cast<std::size_t>(start)};
+  const auto at = static_cast<std::uint16_t>(offset);
+  const std::string& key = rows[at].Key();
+  if (b.sorted) {
+    if (shift)
+      for (std::uint16_t& o : b.order)
+        if (o >= at) ++o;
+    // After the smaller keys and the equal keys of earlier rows.
+    const auto place = std::partition_point(b.order.begin(), b.order.end(), [&](std::uint16_t o) {
+      const std::string& k = rows[o].Key();
+      return k < key || (k == key && o < at);
+    });
+    b.order.insert(place, at);
+    b.lowest = rows[b.order.front()].Key();
+    b.highest = rows[b.order.back()].Key();
+  }
+  if (b.tagged) {
+    if (shift)
+      for (std::uint64_t& v : b.byTag)
+        if (OffsetOf(v) >= offset) ++v;
+    const std::uint64_t value = TagValue(KeyTag(key), at);
+    b.byTag.insert(std::lower_bound(b.byTag.begin(), b.byTag.end(), value), value);
+  }
+}
+
+void ListIndex::DropRow(const Block& b, int start, int offset, bool shift) const {
+  const RowsFrom rows{items_, static_cast<std::size_t>(start)};
+  const auto at = static_cast<std::uint16_t>(offset);
+  if (b.sorted) {
+    const auto found = std::find(b.order.begin(), b.order.end(), at);
+    if (found == b.order.end()) return b.Changed();  // never so; made anew if it were
+    b.order.erase(found);
+    if (shift)
+      for (std::uint16_t& o : b.order)
+        if (o > at) --o;
+    if (!b.order.empty() && shift) {
+      b.lowest = rows[b.order.front()].Key();
+      b.highest = rows[b.order.back()].Key();
+    }
+  }
+  if (b.tagged) {
+    const auto found = std::find_if(b.byTag.begin(), b.byTag.end(),
+                                    [&](std::uint64_t v) { return OffsetOf(v) == offset; });
+    if (found == b.byTag.end()) return b.Changed();
+    b.byTag.erase(found);
+    if (shift)
+      for (std::uint64_t& v : b.byTag)
+        if (OffsetOf(v) > offset) --v;
+  }
 }
 
 }  // namespace win

@@ -54,8 +54,8 @@ class ListIndex {
 
   // Rows are found by key without walking every row: they are kept in blocks of
   // consecutive rows, each holding its rows sorted by key, so one binary search per
-  // block tells whether and where it matches. An edit touches one block (sorted again
-  // on the next search) and the blocks' first rows.
+  // block tells whether and where it matches. An edit touches one block's tables, in
+  // place, and the blocks' first rows.
   //
   // Exact searches use a second, smaller table per block: each row's key tag (a hash)
   // and offset, ascending, so that a lookup searches contiguous numbers and compares
@@ -87,6 +87,8 @@ class ListIndex {
   std::size_t BlockOf(int row) const;
   void Renumber(std::size_t fromBlock);
   void SortBlock(const Block& b, int start) const;
+  void TakeRow(const Block& b, int start, int offset, bool shift) const;
+  void DropRow(const Block& b, int start, int offset, bool shift) const;
   int FindInBlock(const Block& b, int start, std::string_view key, bool exact, int lo,
                   int hi) const;
   void TagBlock(const Block& b, int start) const;  // makes its tag table
