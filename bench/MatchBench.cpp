@@ -5,7 +5,9 @@
 // from the load probe, run as a child process (its peak RSS is its own); with
 // --baseline, the same probe built from another tree runs too and the figures are
 // compared with it. With --against, this benchmark built from another tree runs first,
-// and every row the two print alike is compared with its figure there.
+// and every row the two print alike is compared with its figure there. With --gtk, the
+// GTK 4 peer (GtkPeer.cpp, built when GTK 4 is found; it needs a display, so run the
+// whole under Xvfb) measures the first paths on GTK's drop-down in the same run.
 #include <unistd.h>
 
 #include <algorithm>
@@ -277,12 +279,15 @@ int main(int argc, char** argv) {
   int n = 1000000;
   std::string baseline;
   std::string against;
+  std::string gtk;
   bool all = true;  // --comma: only the comma text rows, to profile them alone
   for (int a = 1; a < argc; ++a) {
     if (std::string(argv[a]) == "--baseline" && a + 1 < argc)
       baseline = argv[++a];
     else if (std::string(argv[a]) == "--against" && a + 1 < argc)
       against = argv[++a];
+    else if (std::string(argv[a]) == "--gtk" && a + 1 < argc)
+      gtk = argv[++a];
     else if (std::string(argv[a]) == "--comma")
       all = false;
     else
@@ -293,6 +298,17 @@ int main(int argc, char** argv) {
   if (!against.empty() && !Against(against, n, before)) {
     std::printf("the benchmark to compare with did not run\n");
     return 1;
+  }
+  double peer[5] = {};  // GTK's load, first open, open again, first search, comma text
+  if (!gtk.empty()) {
+    const std::string command = "'" + gtk + "' " + std::to_string(n);
+    FILE* out = popen(command.c_str(), "r");
+    const bool read = out && std::fscanf(out, "%lf %lf %lf %lf %lf", &peer[0], &peer[1], &peer[2],
+                                         &peer[3], &peer[4]) == 5;
+    if (!out || pclose(out) != 0 || !read) {
+      std::printf("the GTK 4 peer did not run (it needs a display)\n");
+      return 1;
+    }
   }
   const std::vector<std::string> items = Items(n);
   const std::string last = "item " + std::to_string(n - 1);
@@ -421,6 +437,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\nloading %d items %.1f ms; peak memory (child's peak RSS) %ld kB\n", n, loadMs,
                 peakKb);
+    gFigures.emplace_back("loading", loadMs);
     if (!baseline.empty()) {
       double baseMs = 0;
       long baseKb = 0;
@@ -435,6 +452,32 @@ int main(int argc, char** argv) {
                   "peak memory, against the baseline", peakKb, baseKb,
                   static_cast<double>(peakKb) / static_cast<double>(baseKb),
                   peakKb <= baseKb ? "ok" : "OVER");
+    }
+  }
+  if (!gtk.empty()) {
+    // Each first path at least twice as fast as GTK's; open again shown for what it is.
+    std::printf("\nagainst GTK 4 (GtkDropDown over a GtkStringList), same run:\n");
+    const struct {
+      const char* name;
+      double gtk;
+      bool bounded;
+    } rows[] = {
+        {"loading", peer[0], true},
+        {"open the popup, first time (csDropDown, empty text)", peer[1], true},
+        {"open the popup (csDropDown, empty text)", peer[2], false},
+        {"first search of a fresh list (SetText in csDropDownList)", peer[3], true},
+        {"10,000 comma entries on a fresh list", peer[4], true},
+    };
+    for (const auto& row : rows) {
+      double ms = -1;
+      for (const auto& [name, figure] : gFigures)
+        if (name == row.name) ms = figure;
+      if (ms < 0) continue;
+      std::printf("%-58s %10.3f ms  GTK %11.3f ms  ratio %8.4f  %s\n", row.name, ms, row.gtk,
+                  ms / row.gtk,
+                  !row.bounded          ? "(no bound)"
+                  : ms <= 0.5 * row.gtk ? "bound  0.50  ok"
+                                        : "bound  0.50  OVER");
     }
   }
   if (!before.empty()) {
