@@ -136,9 +136,33 @@ TEST_F(VclListBoxTest, SortedListsPlaceAddedRowsBeforeAndAfterTheWindow) {
   EXPECT_EQ(WindowRows(), (Rows{"apple", "fig", "pear"}));
 }
 
-// The searches by matching key answer as walks over the rows do, whether the rows are
-// kept without a window (and their index made, taken further by appended rows, or made
-// anew after other edits, sorting included) or are the window's.
+// A sorted list has one order, with or without its window: inserted and replaced rows go
+// to their places by text, and rows are not moved by hand.
+TEST_F(VclListBoxTest, ASortedListKeepsOneOrderWithAndWithoutTheWindow) {
+  for (bool windowed : {false, true}) {
+    SCOPED_TRACE(windowed);
+    list->SetSorted(true);
+    TListBoxStrings* items = list->GetItems();
+    items->SetCommaText("d,b");
+    if (windowed) ShowForm();
+    ASSERT_EQ(list->HandleAllocated(), windowed);
+    items->Insert(0, "e");
+    EXPECT_EQ(items->ToVector(), (Rows{"b", "d", "e"}));
+    items->PutObject(0, &a);
+    items->Put(0, "f");  // keeps its object
+    EXPECT_EQ(items->ToVector(), (Rows{"d", "e", "f"}));
+    EXPECT_EQ(items->GetObject(2), &a);
+    items->Move(0, 2);
+    items->Exchange(0, 1);
+    EXPECT_EQ(items->ToVector(), (Rows{"d", "e", "f"}));
+    if (windowed) EXPECT_EQ(WindowRows(), (Rows{"d", "e", "f"}));
+    list->SetSorted(false);
+    items->Clear();
+  }
+}
+
+// The searches by matching key answer as walks over the rows do, with or without the
+// window: on rows walked, then indexed, after every kind of edit, sorting included.
 TEST_F(VclListBoxTest, SearchesByKeyAnswerLikeWalksWithAndWithoutTheWindow) {
   const std::vector<std::string> pool = {"",        "a",      "A",        "ab",      "AB\xC3\x89",
                                          "b",       "item 1", "ITEM 1",   "item 10", "Caf\xC3\xA9",

@@ -25,6 +25,9 @@
 //     LBS_OWNERDRAWFIXED asks WM_MEASUREITEM once at creation and
 //     LBS_OWNERDRAWVARIABLE once per row as it is added. LB_SETITEMHEIGHT takes 1
 //     to 255 pixels.
+//   - The rows may be another's: LB_SETMODEL (ListBoxSearch.h) gives the window a
+//     model of rows to work on in place of its own, kept by its owner, as the
+//     component list's items do.
 // Not provided: LBS_MULTICOLUMN, LBS_NODATA (LB_SETCOUNT), LBS_USETABSTOPS,
 // horizontal scrolling, WM_VKEYTOITEM/WM_CHARTOITEM, WM_DELETEITEM.
 #pragma once
