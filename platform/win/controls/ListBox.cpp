@@ -241,19 +241,22 @@ State* StateOf(HWND hwnd) { return static_cast<State*>(GetProp(hwnd, kStateProp)
 // ---------------------------------------------------------------------------
 // The rows the window works on, and what it does when they change
 
+namespace {
+// Adopted rows stay with their owner; what only this window kept of them goes, unless
+// another window works on them now.
+void GiveBack(ListModel& model, const State& s) {
+  if (model.Observer() != &s) return;
+  model.SetObserver(nullptr);
+  model.Heights().Clear();
+}
+}  // namespace
+
 State::~State() {
-  // Adopted rows stay with their owner; what only this window kept of them goes.
-  if (model != &own) {
-    model->SetObserver(nullptr);
-    model->Heights().Clear();
-  }
+  if (model != &own) GiveBack(*model, *this);
 }
 
 void State::Adopt(ListModel* adopted) {
-  if (model != &own) {
-    model->SetObserver(nullptr);
-    model->Heights().Clear();
-  }
+  if (model != &own) GiveBack(*model, *this);
   model = adopted ? adopted : &own;
   model->SetObserver(this);
   model->SetMode(ModeOf(style));
