@@ -408,8 +408,8 @@ int main(int argc, char** argv) {
     // First paths: each on a freshly loaded control whose popup never opened.
     const std::vector<std::string> small = Items(100);
     auto open = [](Control& c) { c.Open(); };
-    const double first100 = FirstMs(
-        [&] { return std::make_unique<Control>(small, vcl::csDropDown, false); }, open, 7);
+    const double first100 =
+        FirstMs([&] { return std::make_unique<Control>(small, vcl::csDropDown, false); }, open, 7);
     const double first1m =
         FirstMs([&] { return std::make_unique<Control>(items, vcl::csDropDown, false); }, open);
     gFigures.emplace_back("open the popup, first time (csDropDown, empty text)", first1m);

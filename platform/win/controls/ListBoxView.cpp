@@ -24,7 +24,8 @@ long long RowOffset(const State& s, int index) {
 }
 
 int RowHeight(const State& s, int index) {
-  if (s.Variable() && s.model->Valid(index)) return s.model->Heights().Get(static_cast<std::size_t>(index));
+  if (s.Variable() && s.model->Valid(index))
+    return s.model->Heights().Get(static_cast<std::size_t>(index));
   return s.itemHeight;
 }
 
@@ -57,7 +58,8 @@ int FullRows(const State& s) {
   const int height = ClientRect(s).bottom;
   if (!s.Variable()) return std::max(height / std::max(s.itemHeight, 1), 1);
   const long long start = RowOffset(s, s.top);
-  const int after = static_cast<int>(s.model->Heights().IndexAt(start + height));  // first row not whole
+  const int after =
+      static_cast<int>(s.model->Heights().IndexAt(start + height));  // first row not whole
   return std::max(after - s.top, 1);
 }
 
