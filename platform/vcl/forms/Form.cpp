@@ -103,6 +103,33 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   }
   if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
   Params.WindowClass.style = CS_DBLCLKS;
+  if (FParentWindow) {
+    // A pane of the host's window: owned by its host window, which keeps it covering
+    // the host; the host draws whatever frame there is.
+    Params.Style &= ~(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    Params.Style |= WS_POPUP;
+    Params.ExStyle &= ~(WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    Params.WndParent = FParentWindow;
+    RECT r;
+    if (GetWindowRect(FParentWindow, &r)) {
+      Params.X = r.left;
+      Params.Y = r.top;
+      Params.Width = r.right - r.left;
+      Params.Height = r.bottom - r.top;
+    }
+  }
+}
+
+void TCustomForm::SetParentWindow(HWND Value) {
+  if (FParentWindow == Value) return;
+  FParentWindow = Value;
+  RecreateWnd();
+}
+
+TForm* TForm::CreateParented(HWND ParentWindow) {
+  auto* form = new TForm(nullptr);
+  form->SetParentWindow(ParentWindow);
+  return form;
 }
 
 void TCustomForm::CreateWnd() {
@@ -175,7 +202,7 @@ void TCustomForm::ApplyClientSize() {
 }
 
 void TCustomForm::ApplyPosition() {
-  if (FPositioned) return;
+  if (FPositioned || FParentWindow) return;
   FPositioned = true;
   TScreen* screen = GetScreen();
   switch (FPosition) {
@@ -300,7 +327,8 @@ void TCustomForm::CMShowingChanged(TMessage&) {
       FWindowAnnounced = true;
       NotifyWindowEvent(this, aeWindowCreated);
     }
-    ShowWindow(FHandle, SW_SHOW);
+    // Inside a host the keyboard stays where the host has it until the user clicks.
+    ShowWindow(FHandle, FParentWindow ? SW_SHOWNA : SW_SHOW);
   } else {
     DoHide();
     ShowWindow(FHandle, SW_HIDE);
@@ -374,7 +402,7 @@ void TCustomForm::Show() {
     UpdateControlState();
   else
     SetVisible(true);
-  if (!FHandle || !FShowing) return;
+  if (!FHandle || !FShowing || FParentWindow) return;
   SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (GetActiveWindow() != FHandle) SetActiveWindow(FHandle);
 }
