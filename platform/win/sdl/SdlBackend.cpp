@@ -307,6 +307,8 @@ void SdlBackend::Handle(SDL_Event& event) {
       break;
 #ifdef ZELVO_HAVE_X11
     case SDL_SYSWMEVENT:
+      if (event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11)
+        HandleNativeEvent(&event.syswm.msg->msg.x11.event);
       if (outsidePress_) {
         outsidePress_ = false;
         if (grabbed_ && !GetCapture()) PressedElsewhere();
