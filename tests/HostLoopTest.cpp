@@ -23,6 +23,14 @@ bool Readable(int fd) {
 // must leave the descriptor quiet once it took that work.
 TEST_F(HostLoopTest, WorkQueuedOutsideATurnWakesTheHost) {
   HWND w = TopLevel(10, 10, 100, 100);
+  // An activation that paints nothing and raises nothing (a frameless pane on top): only
+  // the activation itself can wake the host, whose backend must move the display's focus.
+  recorder.handlers[w] = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg == WM_NCACTIVATE) return TRUE;
+    if (msg == WM_ACTIVATE) return 0;
+    return std::nullopt;
+  };
+  SetActiveWindow(nullptr);
   const int fd = HostLoopDescriptor();
   ASSERT_GE(fd, 0);
   ProcessPending();  // the window's first paint
@@ -36,6 +44,7 @@ TEST_F(HostLoopTest, WorkQueuedOutsideATurnWakesTheHost) {
       {"an invalidated window", [&] { InvalidateRect(w, nullptr, TRUE); }},
       {"a new timer", [&] { SetTimer(w, 1, 500, nullptr); }},
       {"a quit request", [] { PostQuitMessage(0); }},
+      {"an activation", [&] { SetActiveWindow(w); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -137,6 +137,7 @@ class SdlBackend : public Backend {
 
   std::vector<std::unique_ptr<NativeHost>> natives_;
   SDL_Window* anchor_ = nullptr;  // a hidden window, for the display before any other
+  unsigned long pendingFocus_ = 0;  // an embedded window to focus once it can be
 
   unsigned start_ = 0;
   bool handling_ = false;  // input handlers may peek the queue; events stay in order

@@ -86,6 +86,14 @@ int SdlBackend::InputDescriptor() {
 bool SdlBackend::FinishHostTurn(std::optional<DWORD>* wakeAt) {
   if (mode_ == kHostWindows) {
     SyncHostWindows();
+    if (pendingFocus_) {
+      NativeHost* native = NativeContaining(pendingFocus_);
+      HWND active = GetActiveWindow();
+      if (native && active && NativeOf(active) == native)
+        FocusEmbedded(pendingFocus_);
+      else
+        pendingFocus_ = 0;  // deactivated meanwhile
+    }
     CheckHostFocus();
     if (focusCheckPending_) {
       const DWORD due = focusLostAt_ + kFocusSettleMs;
@@ -266,8 +274,17 @@ void SdlBackend::ShowEmbedded(unsigned long xwindow, bool show) {
 }
 
 void SdlBackend::FocusEmbedded(unsigned long xwindow) {
+  pendingFocus_ = 0;
   Display* d = DisplayOf(Anchor());
   if (!d || !NativeContaining(xwindow)) return;
+  // Only a viewable window takes the focus: one whose host has not mapped its window yet
+  // (the program activated the form as the host was starting) gets it when it is. Its
+  // first exposure brings a turn of the loop, which tries again.
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, xwindow, &a) || a.map_state != IsViewable) {
+    pendingFocus_ = xwindow;
+    return;
+  }
   // Back to the native window if ours is unmapped while it has the focus.
   XSetInputFocus(d, xwindow, RevertToParent, CurrentTime);
   XFlush(d);
