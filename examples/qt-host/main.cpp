@@ -133,9 +133,8 @@ int main(int argc, char** argv) {
       same = win::EqualRect(&r, &last) ? same + 1 : 0;
       last = r;
       if (same < 2) return;
-      std::printf("control: %ld %ld %ld %ld\n", static_cast<long>(r.left),
-                  static_cast<long>(r.top), static_cast<long>(r.right - r.left),
-                  static_cast<long>(r.bottom - r.top));
+      std::printf("control: %ld %ld %ld %ld\n", static_cast<long>(r.left), static_cast<long>(r.top),
+                  static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
       std::fflush(stdout);
       geometry.stop();
     });

@@ -23,6 +23,8 @@ cleanup() {
   for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
     if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null
+      for _ in {1..50}; do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      kill -KILL "$pid" 2>/dev/null
       wait "$pid" 2>/dev/null
     fi
   done

@@ -136,7 +136,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height)
   }
   // A click that brings a host window forward is also a click in it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  NoteSignals(false);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return nullptr;
+  NoteSignals(true);
   std::unique_ptr<SdlBackend> b(new SdlBackend);
   b->mode_ = mode;
   if (mode == kHostWindows) {

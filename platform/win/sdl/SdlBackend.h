@@ -108,6 +108,10 @@ class SdlBackend : public Backend {
   void TrackNative(NativeHost& native);
   void DestroyEmbedding();
   SDL_Window* Anchor();
+  // SDL turns SIGINT and SIGTERM into a quit event, which only a loop of ours would see:
+  // a host program that runs the loop gets the handlers that were there before SDL's.
+  static void NoteSignals(bool afterInit);
+  static void ReleaseSignalsToHost();
 
   Mode mode_ = kHostWindows;
   int screenWidth_ = 0;
@@ -136,7 +140,7 @@ class SdlBackend : public Backend {
   bool outsidePress_ = false;      // the grab brought a press from outside our windows
 
   std::vector<std::unique_ptr<NativeHost>> natives_;
-  SDL_Window* anchor_ = nullptr;  // a hidden window, for the display before any other
+  SDL_Window* anchor_ = nullptr;    // a hidden window, for the display before any other
   unsigned long pendingFocus_ = 0;  // an embedded window to focus once it can be
 
   unsigned start_ = 0;

@@ -18,6 +18,8 @@
 #include <SDL_syswm.h>  // with X11/Xlib.h
 #endif
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -77,8 +79,30 @@ SDL_Window* SdlBackend::Anchor() {
   return anchor_;
 }
 
+namespace {
+constexpr int kSignals[] = {SIGINT, SIGTERM};
+struct sigaction g_beforeSdl[2];
+struct sigaction g_sdls[2];
+}  // namespace
+
+void SdlBackend::NoteSignals(bool afterInit) {
+  for (int i = 0; i < 2; ++i)
+    sigaction(kSignals[i], nullptr, afterInit ? &g_sdls[i] : &g_beforeSdl[i]);
+}
+
+void SdlBackend::ReleaseSignalsToHost() {
+  for (int i = 0; i < 2; ++i) {
+    struct sigaction now;
+    if (sigaction(kSignals[i], nullptr, &now) != 0) continue;
+    // Only SDL's own handler is taken back; one the host set since is the host's.
+    if (now.sa_handler == g_sdls[i].sa_handler && g_sdls[i].sa_handler != g_beforeSdl[i].sa_handler)
+      sigaction(kSignals[i], &g_beforeSdl[i], nullptr);
+  }
+}
+
 int SdlBackend::InputDescriptor() {
   if (mode_ != kHostWindows) return -1;
+  ReleaseSignalsToHost();
   Display* d = DisplayOf(Anchor());
   return d ? ConnectionNumber(d) : -1;
 }
@@ -195,8 +219,7 @@ void SdlBackend::HandleNativeEvent(const void* xevent) {
   }
   for (size_t i = 0; i < natives_.size(); ++i) {
     NativeHost& n = *natives_[i];
-    if (n.dead || std::find(n.watched.begin(), n.watched.end(), about) == n.watched.end())
-      continue;
+    if (n.dead || std::find(n.watched.begin(), n.watched.end(), about) == n.watched.end()) continue;
     if (e.type == DestroyNotify && about == n.native) {
       // The host program destroyed its widget, and ours inside it with it: the windows
       // shown there go too.
@@ -227,11 +250,11 @@ SDL_Window* SdlBackend::CreateEmbedded(NativeHost& native, const RECT& area,
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // nothing flashes before the first picture
   attributes.border_pixel = 0;
-  ::Window x = XCreateWindow(
-      d, static_cast<::Window>(native.native), area.left - native.screen.left,
-      area.top - native.screen.top, std::max<LONG>(1, area.right - area.left),
-      std::max<LONG>(1, area.bottom - area.top), 0, CopyFromParent, InputOutput, CopyFromParent,
-      CWBackPixmap | CWBorderPixel, &attributes);
+  ::Window x =
+      XCreateWindow(d, static_cast<::Window>(native.native), area.left - native.screen.left,
+                    area.top - native.screen.top, std::max<LONG>(1, area.right - area.left),
+                    std::max<LONG>(1, area.bottom - area.top), 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWBackPixmap | CWBorderPixel, &attributes);
   if (!x) return nullptr;
   // What SDL asks for its own windows; it does not for a window it did not make.
   XSelectInput(d, x,
@@ -323,6 +346,8 @@ void SdlBackend::DestroyEmbedding() {
 
 #else  // no Xlib: nothing to embed into
 
+void SdlBackend::NoteSignals(bool) {}
+void SdlBackend::ReleaseSignalsToHost() {}
 int SdlBackend::InputDescriptor() { return -1; }
 bool SdlBackend::FinishHostTurn(std::optional<DWORD>*) {
   SyncHostWindows();
@@ -332,9 +357,7 @@ bool SdlBackend::FinishHostTurn(std::optional<DWORD>*) {
 std::optional<RECT> SdlBackend::AttachNativeWindow(HWND, std::uintptr_t) { return std::nullopt; }
 void SdlBackend::DetachNativeWindow(HWND) {}
 SdlBackend::NativeHost* SdlBackend::NativeOf(HWND) { return nullptr; }
-SDL_Window* SdlBackend::CreateEmbedded(NativeHost&, const RECT&, unsigned long*) {
-  return nullptr;
-}
+SDL_Window* SdlBackend::CreateEmbedded(NativeHost&, const RECT&, unsigned long*) { return nullptr; }
 SdlBackend::NativeHost* SdlBackend::NativeContaining(unsigned long) { return nullptr; }
 void SdlBackend::PlaceEmbedded(unsigned long, const RECT&) {}
 void SdlBackend::ShowEmbedded(unsigned long, bool) {}

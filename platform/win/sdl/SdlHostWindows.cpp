@@ -212,9 +212,9 @@ void SdlBackend::SyncHostWindows() {
       if (NativeHost* native = NativeOf(w->handle)) {
         made->window = CreateEmbedded(*native, area, &made->xwindow);
       } else {
-        made->window = SDL_CreateWindow(w->text.c_str(), area.left, area.top,
-                                        area.right - area.left, area.bottom - area.top,
-                                        CreateFlags(w));
+        made->window =
+            SDL_CreateWindow(w->text.c_str(), area.left, area.top, area.right - area.left,
+                             area.bottom - area.top, CreateFlags(w));
       }
       if (!made->window) continue;
       made->id = SDL_GetWindowID(made->window);
