@@ -80,6 +80,33 @@ TEST_F(HostLoopTest, AQuitRequestIsReportedWithItsCode) {
   EXPECT_FALSE(ProcessPending().quit);  // taken once, as our own loop would
 }
 
+// A loop of a handler's own (a button's tracking, a modal dialog) runs inside the host's
+// turn: it gets its input and ends, and the turn goes on with what it left queued.
+TEST_F(HostLoopTest, ALoopInsideAHandlerRunsInsideTheTurn) {
+  HWND w = TopLevel(10, 10, 100, 100);
+  std::vector<UINT> tracked;
+  recorder.handlers[w] = [&](HWND h, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg != WM_APP) return std::nullopt;
+    SetCapture(h);
+    MSG m;
+    while (GetCapture() == h && GetMessage(&m, nullptr, 0, 0) > 0) {
+      if (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP) tracked.push_back(m.message);
+      if (m.message == WM_LBUTTONUP) ReleaseCapture();
+      DispatchMessage(&m);
+    }
+    PostMessage(h, WM_APP + 1, 0, 0);  // for the turn, after the loop
+    return 0;
+  };
+  robot.Click(50, 50);
+  PostMessage(w, WM_APP, 0, 0);
+  const PendingResult r = ProcessPending();
+  EXPECT_EQ(tracked, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_EQ(recorder.Of(w, WM_APP + 1).size(), 1u);
+  EXPECT_FALSE(r.quit);
+  EXPECT_EQ(r.nextCallMs, -1);
+  recorder.handlers.erase(w);
+}
+
 // A window that posts to itself on every message would keep a turn going forever: the
 // turn stops and asks to be called again at once, so the host's loop gets its turn.
 TEST_F(HostLoopTest, ATurnThatNeverRunsOutOfWorkYieldsToTheHost) {
