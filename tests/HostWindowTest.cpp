@@ -93,6 +93,29 @@ TEST_F(HostWindowTest, TheDropButtonOpensThePopupUnderTheControlAtItsScreenPlace
   EXPECT_EQ(popup.top, control.bottom);
   EXPECT_EQ(popup.left, control.left);
   EXPECT_EQ(control.left, 310);
+  // A window of the desktop, not one inside the host.
+  EXPECT_EQ(HostWindowOf(combo->FPopup->GetHandle()), nullptr);
+}
+
+TEST_F(HostWindowTest, AHintOpensAtThePointerAsAWindowOfTheDesktop) {
+  combo->SetHint("Pick one");
+  combo->SetShowHint(true);
+  session.GetBackend().MoveNativeWindow(kNative, RECT{300, 200, 700, 450});
+  session.RunUntilIdle();
+  const RECT control = WindowRect(combo->GetHandle());
+  Robot& robot = session.GetRobot();
+  robot.MoveTo(control.left + 20, control.top + 10);
+  robot.Wait(600);
+  robot.Then([&] {
+    vcl::THintWindow* hint = vcl::Application->GetHintWindow();
+    ASSERT_NE(hint, nullptr);
+    const RECT r = WindowRect(hint->GetHandle());
+    EXPECT_GT(r.top, control.top + 10);  // below the pointer, at its screen place
+    EXPECT_LT(r.top, control.bottom + 40);
+    EXPECT_NEAR(r.left, control.left + 20, 20);
+    EXPECT_EQ(HostWindowOf(hint->GetHandle()), nullptr);
+  });
+  session.RunUntilIdle();
 }
 
 TEST_F(HostWindowTest, AClickActivatesTheFormAndTheHostTakesTheKeyboardBack) {
