@@ -135,6 +135,46 @@ TEST_F(HostWindowTest, AClickActivatesTheFormAndTheHostTakesTheKeyboardBack) {
   EXPECT_FALSE(form->GetActive());
 }
 
+// Tab past the last control goes on to the host when it takes the focus, and round the form
+// when it does not; Shift+Tab past the first asks backwards.
+TEST_F(HostWindowTest, TabPastTheEndOfTheFormAsksTheHost) {
+  auto* second = new zelvo::TZelvo(form);
+  second->SetParent(form);
+  second->SetBounds(10, 60, 145, 21);
+  session.RunUntilIdle();
+  std::vector<bool> asked;
+  bool hostTakes = true;
+  SetHostTabHandler(host, [&](bool forward) {
+    asked.push_back(forward);
+    if (hostTakes) HostTookFocus(host);
+    return hostTakes;
+  });
+  Robot& robot = session.GetRobot();
+  robot.Click(400, 350);
+  robot.Then([&] { second->SetFocus(); });
+  robot.Key(VK_TAB);
+  session.RunUntilIdle();
+  EXPECT_EQ(asked, (std::vector<bool>{true}));
+  EXPECT_EQ(GetActiveWindow(), nullptr);  // the host has the keyboard
+
+  hostTakes = false;
+  robot.Click(400, 350);
+  robot.Then([&] { second->SetFocus(); });
+  robot.Key(VK_TAB);  // the host keeps out: round to the first control
+  robot.KeyDown(VK_SHIFT);
+  robot.Key(VK_TAB);  // from the first: the host is asked backwards, then round to the last
+  robot.KeyUp(VK_SHIFT);
+  session.RunUntilIdle();
+  EXPECT_EQ(asked, (std::vector<bool>{true, true, false}));
+  EXPECT_TRUE(second->Focused());
+
+  SetHostTabHandler(host, nullptr);
+  robot.Key(VK_TAB);
+  session.RunUntilIdle();
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_TRUE(combo->Focused());
+}
+
 TEST_F(HostWindowTest, DestroyingTheHostWindowTakesTheFormsWindowWithIt) {
   HWND h = form->GetHandle();
   DestroyWindow(host);

@@ -39,6 +39,12 @@ class FormHost : public QWidget {
   }
   vcl::TForm* form = nullptr;
 
+  // Tab went past the form's last control: on to our next widget, if there is another.
+  bool MoveOn(bool forward) {
+    focusNextPrevChild(forward);
+    return QApplication::focusWidget() != this;
+  }
+
  protected:
   void focusInEvent(QFocusEvent*) override {
     if (form && !form->GetActive()) form->SetFocus();
@@ -92,6 +98,7 @@ int main(int argc, char** argv) {
     }
     vcl::TForm* form = vcl::TForm::CreateParented(host);
     formHost->form = form;
+    win::SetHostTabHandler(host, [formHost](bool forward) { return formHost->MoveOn(forward); });
     auto* combo = new zelvo::TZelvo(form);
     combo->SetParent(form);
     combo->SetStyle(vcl::csDropDownList);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/win/WinTypes.h"
@@ -38,9 +39,19 @@ HWND HostWindowOf(HWND window);
 // of ours inside `host`, if any, deactivates and the display's focus goes to the host.
 void HostTookFocus(HWND host);
 
+// Tab went past the last control of a form inside `host` (Shift+Tab past the first): the
+// host may move its own focus on, to its next widget in that direction, and returns
+// whether it did (then calls HostTookFocus, as for any focus it takes). Without a handler,
+// or when it returns false, the focus goes round inside the form. Removed with the host
+// window; an empty function removes it.
+using HostTabHandler = std::function<bool(bool forward)>;
+void SetHostTabHandler(HWND host, HostTabHandler handler);
+
 namespace detail {
 // The backend learnt where the native window is now (screen coordinates).
 void MoveHostWindow(HWND host, const RECT& screen);
+// Asks the host's tab handler; false when there is none or it kept the focus out.
+bool TabOutOfHost(HWND host, bool forward);
 }  // namespace detail
 
 }  // namespace win

@@ -7,6 +7,7 @@
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/vcl/forms/FormsInternal.h"
+#include "platform/win/HostWindow.h"
 #include "platform/win/Scope.h"
 
 namespace vcl {
@@ -337,7 +338,24 @@ void TCustomForm::CMShowingChanged(TMessage&) {
 
 // Tab moves the focus (TWinControl's handling); other dialog keys go to the children,
 // where a default or cancel button answers.
-void TCustomForm::CMDialogKey(TMessage& Message) { TCustomControl::Dispatch(Message); }
+// Inside a host, Tab past the last control (Shift+Tab past the first) may go on to the host's
+// next widget instead of round the form.
+void TCustomForm::CMDialogKey(TMessage& Message) {
+  if (FParentWindow && Message.WParam == VK_TAB && GetKeyState(VK_MENU) >= 0 &&
+      GetKeyState(VK_CONTROL) >= 0) {
+    const bool forward = GetKeyState(VK_SHIFT) >= 0;
+    std::vector<TWinControl*> order;
+    GetTabOrderList(order);
+    std::erase_if(order, [](TWinControl* c) { return !c->CanFocus() || !c->GetTabStop(); });
+    TWinControl* current = FindControl(win::GetFocus());
+    if (!order.empty() && current == (forward ? order.back() : order.front()) &&
+        win::detail::TabOutOfHost(FParentWindow, forward)) {
+      Message.Result = 1;
+      return;
+    }
+  }
+  TCustomControl::Dispatch(Message);
+}
 
 void TCustomForm::CMRelease(TMessage&) { delete this; }
 

@@ -2,6 +2,8 @@
 // and keep the windows they own on top of them (see HostWindow.h).
 #include "platform/win/HostWindow.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/win/Backend.h"
@@ -14,6 +16,24 @@ namespace {
 
 constexpr const char* kClassName = "ZelvoHostWindow";
 constexpr const char* kNativeProp = "ZelvoHostWindow.native";
+
+// The hosts' tab handlers, kept with the system so none outlives the host it was for.
+struct TabHandlers : Attachment {
+  std::map<HWND, HostTabHandler> handlers;
+};
+constexpr const char* kTabKey = "win.HostTabHandlers";
+
+TabHandlers* FindTabHandlers(bool make) {
+  System* system = System::Current();
+  if (!system) return nullptr;
+  auto* a = static_cast<TabHandlers*>(system->GetAttachment(kTabKey));
+  if (!a && make) {
+    auto made = std::make_unique<TabHandlers>();
+    a = made.get();
+    system->SetAttachment(kTabKey, std::move(made));
+  }
+  return a;
+}
 
 std::vector<HWND> OwnedBy(HWND host) {
   std::vector<HWND> owned;
@@ -42,6 +62,7 @@ LRESULT HostWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       CoverWithOwned(hwnd);
       return 0;
     case WM_DESTROY:
+      if (TabHandlers* tabs = FindTabHandlers(false)) tabs->handlers.erase(hwnd);
       if (System* system = System::Current()) system->GetBackend().DetachNativeWindow(hwnd);
       return 0;
     case WM_MOUSEACTIVATE:
@@ -105,7 +126,25 @@ void HostTookFocus(HWND host) {
   SetActiveWindow(nullptr);
 }
 
+void SetHostTabHandler(HWND host, HostTabHandler handler) {
+  if (!IsHostWindow(host)) return;
+  if (!handler) {
+    if (TabHandlers* tabs = FindTabHandlers(false)) tabs->handlers.erase(host);
+    return;
+  }
+  if (TabHandlers* tabs = FindTabHandlers(true)) tabs->handlers[host] = std::move(handler);
+}
+
 namespace detail {
+
+bool TabOutOfHost(HWND host, bool forward) {
+  TabHandlers* tabs = FindTabHandlers(false);
+  if (!tabs) return false;
+  auto it = tabs->handlers.find(host);
+  if (it == tabs->handlers.end()) return false;
+  HostTabHandler handler = it->second;  // the handler may replace itself
+  return handler(forward);
+}
 
 void MoveHostWindow(HWND host, const RECT& screen) {
   if (!IsHostWindow(host)) return;
