@@ -179,6 +179,7 @@ TEST_F(HostWindowTest, DestroyingTheHostWindowTakesTheFormsWindowWithIt) {
   HWND h = form->GetHandle();
   DestroyWindow(host);
   EXPECT_FALSE(IsWindow(h));
+  EXPECT_THROW(form->GetHandle(), vcl::EInvalidOperation);  // no window without its host
   EXPECT_EQ(HostWindowFromNative(kNative), HostWindowFromNative(kNative));  // made anew
 }
 

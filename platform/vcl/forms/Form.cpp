@@ -105,6 +105,9 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
   Params.WindowClass.style = CS_DBLCLKS;
   if (FParentWindow) {
+    // The host destroyed the widget the form was in: say so rather than fail to create.
+    if (!IsWindow(FParentWindow))
+      throw EInvalidOperation("The host window of form '" + GetName() + "' is gone");
     // A pane of the host's window: owned by its host window, which keeps it covering
     // the host; the host draws whatever frame there is.
     Params.Style &= ~(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
