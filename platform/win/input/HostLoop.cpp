@@ -112,15 +112,17 @@ PendingResult ProcessPending() {
     }
   }
 
-  std::optional<DWORD> wakeAt = detail::NextTimerDue();
+  std::optional<DWORD> wakeAt;
   DWORD maxWait = 0;
-  if (detail::RunExternalSource(&maxWait)) {
-    const DWORD due = GetTickCount() + maxWait;
-    if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
-  }
+  if (detail::RunExternalSource(&maxWait)) wakeAt = GetTickCount() + maxWait;
   detail::ComposeAndPresent();
   if (system->GetBackend().FinishHostTurn(&wakeAt)) workLeft = true;
-  if (!q.posted.empty() || !q.input.empty() || q.quitPosted) workLeft = true;
+  // Showing the windows may have queued work of its own (a host window resized by the
+  // desktop moves a form, which repaints): no wake-up comes for it during the turn.
+  if (!q.posted.empty() || !q.input.empty() || q.quitPosted || detail::FindWindowToPaint(nullptr))
+    workLeft = true;
+  if (std::optional<DWORD> timer = detail::NextTimerDue())
+    if (!wakeAt || static_cast<std::int32_t>(*timer - *wakeAt) < 0) wakeAt = timer;
 
   if (workLeft)
     result.nextCallMs = 0;
