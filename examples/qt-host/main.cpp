@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -129,17 +130,19 @@ int main(int argc, char** argv) {
     QObject::connect(&notifier, &QSocketNotifier::activated, pump);
     QObject::connect(&due, &QTimer::timeout, pump);
 
-    // The control's place once the window manager has put the window where it stays:
-    // the same for two looks in a row while the window is shown.
+    // The control's place once the window manager has put the window where it stays: the
+    // same for three looks in a row once the window is on the screen (a window that is
+    // shown but not yet mapped and placed is somewhere else).
     QTimer geometry;
     win::RECT last{};
     int same = 0;
     QObject::connect(&geometry, &QTimer::timeout, [&] {
       win::RECT r{};
-      if (!window.isVisible() || !win::GetWindowRect(combo->GetHandle(), &r)) return;
+      QWindow* top = window.windowHandle();
+      if (!top || !top->isExposed() || !win::GetWindowRect(combo->GetHandle(), &r)) return;
       same = win::EqualRect(&r, &last) ? same + 1 : 0;
       last = r;
-      if (same < 2) return;
+      if (same < 3) return;
       std::printf("control: %ld %ld %ld %ld\n", static_cast<long>(r.left), static_cast<long>(r.top),
                   static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
       std::fflush(stdout);

@@ -20,6 +20,8 @@ app_pid=""
 cleanup() {
   local rc=$?
   set +e
+  # What was on the screen, for a failure's report.
+  ((rc != 0)) && [[ -n ${DISPLAY:-} ]] && xwininfo -root -tree >"$work/windows.txt" 2>&1
   for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
     if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null
@@ -30,7 +32,7 @@ cleanup() {
   done
   if ((rc != 0)); then
     echo "e2e: failed; the program's output and the logs are in $work" >&2
-    for f in app.out app.err; do
+    for f in app.out app.err windows.txt; do
       [[ -s $work/$f ]] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
     done
   else
