@@ -21,7 +21,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libfreetype-dev libfontco
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils libx11-dev dpkg-dev
   libatk-bridge2.0-dev libatk1.0-dev at-spi2-core dbus python3-pyatspi
   # the GTK 4 peer of the matching benchmark (bench/GtkPeer.cpp)
-  libgtk-4-dev)
+  libgtk-4-dev
+  # examples/qt-host (a form inside a Qt window) and its end-to-end test's window manager
+  qtbase5-dev openbox)
 
 install_packages() {
   local missing=()

@@ -114,6 +114,14 @@ class TCustomForm : public TCustomControl {
   int GetClientHeight() { return TControl::GetClientHeight(); }
   void SetClientHeight(int Value);
 
+  // --- inside another program's window
+  // A host window (win::HostWindowFromNative): the form is shown inside it, covering it
+  // and sized with it, without a frame of its own (BorderStyle and Position are kept for
+  // when it is a form of the desktop again); it is not activated when shown, only when
+  // clicked or given the focus. nullptr: a form of the desktop.
+  win::HWND GetParentWindow() const { return FParentWindow; }
+  void SetParentWindow(win::HWND Value);
+
   // A TControlCanvas on the client area; inside WM_PAINT handling it draws on the paint DC.
   TControlCanvas* GetCanvas() const { return FCanvas; }
 
@@ -214,6 +222,9 @@ class TForm : public TCustomForm {
   VCL_CLASS(TForm)
  public:
   using TCustomForm::TCustomForm;
+  // A form without an owner shown inside the host window (see SetParentWindow); the
+  // application frees it with the others if the program does not.
+  static TForm* CreateParented(win::HWND ParentWindow);
 };
 
 // The form a control sits on (following parents), or nullptr.

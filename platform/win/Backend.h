@@ -3,6 +3,7 @@
 // functions of Input.h as the backend receives it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,28 @@ class Backend {
     return false;
   }
   virtual std::optional<std::string> GetClipboardText() { return std::nullopt; }
+
+  // A native window of another program that windows of ours are shown inside
+  // (HostWindow.h): its place on the screen, or nothing when there is no such window.
+  // The backend tells the window system when it moves (detail::MoveHostWindow).
+  virtual std::optional<RECT> AttachNativeWindow(HWND host, std::uintptr_t native) {
+    (void)host;
+    (void)native;
+    return std::nullopt;
+  }
+  // The host window is going away.
+  virtual void DetachNativeWindow(HWND host) { (void)host; }
+
+  // For a host program's loop (HostLoop.h): a descriptor that is readable when input
+  // arrives for the backend (the display connection's), or -1.
+  virtual int InputDescriptor() { return -1; }
+  // The end of a host loop's turn: the windows shown as they are now. Returns whether
+  // input was already read from the descriptor but not handed over yet (the descriptor
+  // would not tell), and may move `wakeAt` earlier for a look of the backend's own.
+  virtual bool FinishHostTurn(std::optional<DWORD>* wakeAt) {
+    (void)wakeAt;
+    return false;
+  }
 };
 
 }  // namespace win

@@ -2,6 +2,11 @@
 // GUI thread: a message loop with nothing to do calls the current system's source before
 // it waits. The source handles what has arrived without blocking and returns how long the
 // wait may last at most, in milliseconds (0: it did something, look at the queue again).
+// Each turn of a host program's loop (HostLoop.h) calls it too, and the time it returns
+// bounds when the host must call again.
+//
+// This brings other event sources into our loop. The other way round, running the window
+// system from another program's loop, is HostLoop.h.
 #pragma once
 
 #include <functional>

@@ -7,6 +7,7 @@
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/vcl/forms/FormsInternal.h"
+#include "platform/win/HostWindow.h"
 #include "platform/win/Scope.h"
 
 namespace vcl {
@@ -103,6 +104,36 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   }
   if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
   Params.WindowClass.style = CS_DBLCLKS;
+  if (FParentWindow) {
+    // The host destroyed the widget the form was in: say so rather than fail to create.
+    if (!IsWindow(FParentWindow))
+      throw EInvalidOperation("The host window of form '" + GetName() + "' is gone");
+    // A pane of the host's window: owned by its host window, which keeps it covering
+    // the host; the host draws whatever frame there is.
+    Params.Style &= ~(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    Params.Style |= WS_POPUP;
+    Params.ExStyle &= ~(WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    Params.WndParent = FParentWindow;
+    RECT r;
+    if (GetWindowRect(FParentWindow, &r)) {
+      Params.X = r.left;
+      Params.Y = r.top;
+      Params.Width = r.right - r.left;
+      Params.Height = r.bottom - r.top;
+    }
+  }
+}
+
+void TCustomForm::SetParentWindow(HWND Value) {
+  if (FParentWindow == Value) return;
+  FParentWindow = Value;
+  RecreateWnd();
+}
+
+TForm* TForm::CreateParented(HWND ParentWindow) {
+  auto* form = new TForm(nullptr);
+  form->SetParentWindow(ParentWindow);
+  return form;
 }
 
 void TCustomForm::CreateWnd() {
@@ -175,7 +206,7 @@ void TCustomForm::ApplyClientSize() {
 }
 
 void TCustomForm::ApplyPosition() {
-  if (FPositioned) return;
+  if (FPositioned || FParentWindow) return;
   FPositioned = true;
   TScreen* screen = GetScreen();
   switch (FPosition) {
@@ -300,7 +331,8 @@ void TCustomForm::CMShowingChanged(TMessage&) {
       FWindowAnnounced = true;
       NotifyWindowEvent(this, aeWindowCreated);
     }
-    ShowWindow(FHandle, SW_SHOW);
+    // Inside a host the keyboard stays where the host has it until the user clicks.
+    ShowWindow(FHandle, FParentWindow ? SW_SHOWNA : SW_SHOW);
   } else {
     DoHide();
     ShowWindow(FHandle, SW_HIDE);
@@ -309,7 +341,24 @@ void TCustomForm::CMShowingChanged(TMessage&) {
 
 // Tab moves the focus (TWinControl's handling); other dialog keys go to the children,
 // where a default or cancel button answers.
-void TCustomForm::CMDialogKey(TMessage& Message) { TCustomControl::Dispatch(Message); }
+// Inside a host, Tab past the last control (Shift+Tab past the first) may go on to the host's
+// next widget instead of round the form.
+void TCustomForm::CMDialogKey(TMessage& Message) {
+  if (FParentWindow && Message.WParam == VK_TAB && GetKeyState(VK_MENU) >= 0 &&
+      GetKeyState(VK_CONTROL) >= 0) {
+    const bool forward = GetKeyState(VK_SHIFT) >= 0;
+    std::vector<TWinControl*> order;
+    GetTabOrderList(order);
+    std::erase_if(order, [](TWinControl* c) { return !c->CanFocus() || !c->GetTabStop(); });
+    TWinControl* current = FindControl(win::GetFocus());
+    if (!order.empty() && current == (forward ? order.back() : order.front()) &&
+        win::detail::TabOutOfHost(FParentWindow, forward)) {
+      Message.Result = 1;
+      return;
+    }
+  }
+  TCustomControl::Dispatch(Message);
+}
 
 void TCustomForm::CMRelease(TMessage&) { delete this; }
 
@@ -374,7 +423,7 @@ void TCustomForm::Show() {
     UpdateControlState();
   else
     SetVisible(true);
-  if (!FHandle || !FShowing) return;
+  if (!FHandle || !FShowing || FParentWindow) return;
   SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (GetActiveWindow() != FHandle) SetActiveWindow(FHandle);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/win/HostWindow.h"
+
 namespace win {
 
 namespace {
@@ -72,6 +74,29 @@ void HeadlessBackend::Advance(DWORD ms) {
   pause.kind = ScriptEvent::kPause;
   pause.time = cursor_;
   script_.push_back(std::move(pause));
+}
+
+void HeadlessBackend::AddNativeWindow(std::uintptr_t native, const RECT& screen) {
+  natives_[native].screen = screen;
+}
+
+void HeadlessBackend::MoveNativeWindow(std::uintptr_t native, const RECT& screen) {
+  auto it = natives_.find(native);
+  if (it == natives_.end()) return;
+  it->second.screen = screen;
+  if (it->second.host) detail::MoveHostWindow(it->second.host, screen);
+}
+
+std::optional<RECT> HeadlessBackend::AttachNativeWindow(HWND host, std::uintptr_t native) {
+  auto it = natives_.find(native);
+  if (it == natives_.end()) return std::nullopt;
+  it->second.host = host;
+  return it->second.screen;
+}
+
+void HeadlessBackend::DetachNativeWindow(HWND host) {
+  for (auto& [native, window] : natives_)
+    if (window.host == host) window.host = nullptr;
 }
 
 }  // namespace win

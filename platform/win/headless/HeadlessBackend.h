@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 #include "platform/win/Backend.h"
@@ -50,7 +51,19 @@ class HeadlessBackend : public Backend {
   size_t ScriptLength() const { return script_.size(); }
   int PresentCount() const { return presents_; }
 
+  // Native windows of a pretended host program, for tests of embedding: declared with
+  // their screen rectangle, moved by the "host" (the host window follows).
+  void AddNativeWindow(std::uintptr_t native, const RECT& screen);
+  void MoveNativeWindow(std::uintptr_t native, const RECT& screen);
+  std::optional<RECT> AttachNativeWindow(HWND host, std::uintptr_t native) override;
+  void DetachNativeWindow(HWND host) override;
+
  private:
+  struct NativeWindow {
+    RECT screen{};
+    HWND host = nullptr;
+  };
+  std::map<std::uintptr_t, NativeWindow> natives_;
   DWORD now_ = 0;
   DWORD cursor_ = 0;
   std::deque<ScriptEvent> script_;

@@ -75,6 +75,7 @@ HWND detail::Activate(Window* top, UINT how) {
   HWND old = FromHandle(q.active) ? q.active : nullptr;
   if (old == to) return old;
   q.active = to;
+  NotifyHostLoop();  // the backend gives the display's focus to match
   if (old) {
     SendMessage(old, WM_NCACTIVATE, FALSE, 0);
     SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(to));

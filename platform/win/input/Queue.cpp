@@ -229,6 +229,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd && !detail::FromHandle(hwnd)) return FALSE;
   Impl& q = detail::Queue();
   q.posted.push_back(q.Stamped(hwnd, msg, wParam, lParam));
+  detail::NotifyHostLoop();
   return TRUE;
 }
 
@@ -236,6 +237,7 @@ void PostQuitMessage(int exitCode) {
   Impl& q = detail::Queue();
   q.quitPosted = true;
   q.quitCode = exitCode;
+  detail::NotifyHostLoop();
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {

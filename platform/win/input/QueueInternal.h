@@ -97,6 +97,11 @@ struct QueueState::Impl {
 
   std::string clipboard;
 
+  // A host program's loop waits on this eventfd (HostLoop.cpp); -1 until it asks.
+  // `hostWakePending`: written and not yet read, or a host turn is running.
+  int hostWakeFd = -1;
+  bool hostWakePending = false;
+
   Surface screen;  // the composed picture of all top-level windows
   bool screenValid = false;
 };
@@ -158,6 +163,10 @@ void CheckMouseLeave();
 // Appends an input message (time and pointer position now); pointer moves
 // not yet retrieved merge into the newest.
 void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Work appeared (a message posted, a window invalidated, the screen changed, a timer set):
+// a host program's loop that waits on HostLoopDescriptor() is woken.
+void NotifyHostLoop();
 
 // Makes `top` (a top-level window) the active one, with WA_ACTIVE or
 // WA_CLICKACTIVE; nullptr deactivates. Returns the previously active window.

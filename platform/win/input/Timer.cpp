@@ -39,6 +39,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   Impl& q = detail::Queue();
   elapse = ClampElapse(elapse);
   DWORD due = GetTickCount() + elapse;
+  detail::NotifyHostLoop();  // a host's loop may be waiting for a later time
   auto same = std::find_if(q.timers.begin(), q.timers.end(),
                            [&](const Impl::Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (same != q.timers.end()) {
@@ -134,6 +135,7 @@ UINT_PTR SetInternalTimer(UINT elapse, std::function<void()> callback) {
   t.elapse = ClampElapse(elapse);
   t.due = GetTickCount() + t.elapse;
   t.internal = std::move(callback);
+  NotifyHostLoop();
   q.internalTimers.push_back(std::move(t));
   return q.internalTimers.back().id;
 }

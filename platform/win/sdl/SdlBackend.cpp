@@ -136,7 +136,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height)
   }
   // A click that brings a host window forward is also a click in it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  NoteSignals(false);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return nullptr;
+  NoteSignals(true);
   std::unique_ptr<SdlBackend> b(new SdlBackend);
   b->mode_ = mode;
   if (mode == kHostWindows) {
@@ -307,6 +309,8 @@ void SdlBackend::Handle(SDL_Event& event) {
       break;
 #ifdef ZELVO_HAVE_X11
     case SDL_SYSWMEVENT:
+      if (event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11)
+        HandleNativeEvent(&event.syswm.msg->msg.x11.event);
       if (outsidePress_) {
         outsidePress_ = false;
         if (grabbed_ && !GetCapture()) PressedElsewhere();

@@ -12,6 +12,7 @@
 // Compiled only when SDL2 is found (ZELVO_HAVE_SDL).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,8 +51,23 @@ class SdlBackend : public Backend {
   bool SetClipboardText(const std::string& text) override;
   std::optional<std::string> GetClipboardText() override;
 
+  // Embedding in another program's windows and its loop (SdlEmbed.cpp).
+  int InputDescriptor() override;
+  bool FinishHostTurn(std::optional<DWORD>* wakeAt) override;
+  std::optional<RECT> AttachNativeWindow(HWND host, std::uintptr_t native) override;
+  void DetachNativeWindow(HWND host) override;
+
  private:
   struct HostWindow;
+  // A native window of another program that windows of ours are shown inside.
+  struct NativeHost {
+    HWND host = nullptr;                  // the window system's stand-in
+    std::uintptr_t native = 0;            // the host program's X window
+    std::vector<std::uintptr_t> watched;  // it and its ancestors below the root
+    std::vector<unsigned long> ours;      // our X windows inside it
+    RECT screen{};
+    bool dead = false;  // destroyed by its program: every request on it would fail
+  };
 
   SdlBackend();
   void Handle(SDL_Event& event);
@@ -78,6 +94,25 @@ class SdlBackend : public Backend {
   void ProgramLostFocus();
   void PressedElsewhere();
 
+  // Embedding (SdlEmbed.cpp): a top-level window owned by a host window is shown in an
+  // X window of ours made inside the native one.
+  NativeHost* NativeOf(HWND hwnd);
+  NativeHost* NativeContaining(unsigned long xwindow);
+  SDL_Window* CreateEmbedded(NativeHost& native, const RECT& area, unsigned long* xwindow);
+  void PlaceEmbedded(unsigned long xwindow, const RECT& area);
+  void ShowEmbedded(unsigned long xwindow, bool show);
+  void FocusEmbedded(unsigned long xwindow);
+  void ReturnFocusToNative();
+  void DestroyEmbedded(SDL_Window* window, unsigned long xwindow);
+  void HandleNativeEvent(const void* xevent);  // an XEvent of a window SDL does not know
+  void TrackNative(NativeHost& native);
+  void DestroyEmbedding();
+  SDL_Window* Anchor();
+  // SDL turns SIGINT and SIGTERM into a quit event, which only a loop of ours would see:
+  // a host program that runs the loop gets the handlers that were there before SDL's.
+  static void NoteSignals(bool afterInit);
+  static void ReleaseSignalsToHost();
+
   Mode mode_ = kHostWindows;
   int screenWidth_ = 0;
   int screenHeight_ = 0;
@@ -103,6 +138,10 @@ class SdlBackend : public Backend {
   SDL_Window* grabbed_ = nullptr;  // the popup host window the pointer is grabbed for
   bool regrab_ = false;            // SDL may have let go of that grab
   bool outsidePress_ = false;      // the grab brought a press from outside our windows
+
+  std::vector<std::unique_ptr<NativeHost>> natives_;
+  SDL_Window* anchor_ = nullptr;    // a hidden window, for the display before any other
+  unsigned long pendingFocus_ = 0;  // an embedded window to focus once it can be
 
   unsigned start_ = 0;
   bool handling_ = false;  // input handlers may peek the queue; events stay in order

@@ -30,6 +30,7 @@ struct SdlBackend::HostWindow {
   bool fullUpload = true;  // everything must be copied (new, resized, exposed)
   RECT area{};             // screen rectangle the host window has, as last told or learnt
   std::string title;
+  unsigned long xwindow = 0;  // inside a host program's window: our X window there (SdlEmbed.cpp)
 };
 
 namespace {
@@ -89,9 +90,14 @@ SdlBackend::~SdlBackend() {
   if (mode_ == kHostWindows) SDL_DelEventWatch(&SdlBackend::WatchX11, this);
 #endif
   if (grabbed_) GrabPointer(grabbed_, false);
-  for (auto& host : hosts_)
-    if (host->window) SDL_DestroyWindow(host->window);
+  for (auto& host : hosts_) {
+    if (host->xwindow)
+      DestroyEmbedded(host->window, host->xwindow);
+    else if (host->window)
+      SDL_DestroyWindow(host->window);
+  }
   hosts_.clear();
+  DestroyEmbedding();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -162,7 +168,10 @@ void SdlBackend::SyncHostWindows() {
       continue;
     }
     stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), it->get()), stacking_.end());
-    SDL_DestroyWindow((*it)->window);
+    if ((*it)->xwindow)
+      DestroyEmbedded((*it)->window, (*it)->xwindow);
+    else
+      SDL_DestroyWindow((*it)->window);
     it = hosts_.erase(it);
   }
 
@@ -174,7 +183,10 @@ void SdlBackend::SyncHostWindows() {
     HostWindow* host = HostOf(w->handle);
     if (!WantsHost(w)) {
       if (host && host->shown) {
-        SDL_HideWindow(host->window);
+        if (host->xwindow)
+          ShowEmbedded(host->xwindow, false);
+        else
+          SDL_HideWindow(host->window);
         host->shown = false;
         hidSome = true;
       }
@@ -183,7 +195,10 @@ void SdlBackend::SyncHostWindows() {
     const RECT area = HostArea(w);
     if (host && host->decorated != Decorated(w)) {
       // The window changed its kind (a form that lost its caption): a new host window.
-      SDL_DestroyWindow(host->window);
+      if (host->xwindow)
+        DestroyEmbedded(host->window, host->xwindow);
+      else
+        SDL_DestroyWindow(host->window);
       hosts_.erase(std::find_if(hosts_.begin(), hosts_.end(),
                                 [host](const auto& h) { return h.get() == host; }));
       stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), host), stacking_.end());
@@ -194,8 +209,13 @@ void SdlBackend::SyncHostWindows() {
       made->hwnd = w->handle;
       made->decorated = Decorated(w);
       made->title = w->text;
-      made->window = SDL_CreateWindow(w->text.c_str(), area.left, area.top, area.right - area.left,
-                                      area.bottom - area.top, CreateFlags(w));
+      if (NativeHost* native = NativeOf(w->handle)) {
+        made->window = CreateEmbedded(*native, area, &made->xwindow);
+      } else {
+        made->window =
+            SDL_CreateWindow(w->text.c_str(), area.left, area.top, area.right - area.left,
+                             area.bottom - area.top, CreateFlags(w));
+      }
       if (!made->window) continue;
       made->id = SDL_GetWindowID(made->window);
       made->area = area;
@@ -216,10 +236,16 @@ void SdlBackend::SyncHostWindows() {
       SDL_SetWindowSize(host->window, width, height);
       host->fullUpload = true;
     }
-    if (area.left != host->area.left || area.top != host->area.top)
+    if (host->xwindow)
+      PlaceEmbedded(host->xwindow, area);  // inside the native window, which may have moved
+    else if (area.left != host->area.left || area.top != host->area.top)
       SDL_SetWindowPosition(host->window, area.left, area.top);
     host->area = area;
-    if (!host->shown) {
+    if (!host->shown && host->xwindow) {
+      ShowEmbedded(host->xwindow, true);
+      host->shown = true;
+      host->fullUpload = true;
+    } else if (!host->shown) {
       // The position again: a host may have placed the window on its own while
       // it was hidden.
       SDL_SetWindowPosition(host->window, area.left, area.top);
@@ -245,7 +271,9 @@ void SdlBackend::SyncHostWindows() {
     if (std::find(current.begin(), current.end(), h) == current.end()) current.push_back(h);
   size_t firstOff = 0;
   while (firstOff < order.size() && order[firstOff] == current[firstOff]) ++firstOff;
-  for (size_t i = firstOff; i < order.size(); ++i) SDL_RaiseWindow(order[i]->window);
+  // Embedded windows stay in their native window's stacking, which is the host's.
+  for (size_t i = firstOff; i < order.size(); ++i)
+    if (!order[i]->xwindow) SDL_RaiseWindow(order[i]->window);
   stacking_ = order;
 
   // The host's focus follows activation inside the program: a popup the
@@ -259,9 +287,14 @@ void SdlBackend::SyncHostWindows() {
   if (activated || (hidSome && programFocused_)) {
     if (HostWindow* host = active ? HostOf(active) : nullptr) {
       if (host->shown) {
-        SDL_SetWindowInputFocus(host->window);
+        if (host->xwindow)
+          FocusEmbedded(host->xwindow);
+        else
+          SDL_SetWindowInputFocus(host->window);
         programFocused_ = true;
       }
+    } else if (!active && activated) {
+      ReturnFocusToNative();
     }
   }
   UpdatePointerGrab();
@@ -274,7 +307,8 @@ void SdlBackend::SyncHostWindows() {
 void SdlBackend::UpdatePointerGrab() {
   HWND active = GetActiveWindow();
   HostWindow* host = active ? HostOf(active) : nullptr;
-  SDL_Window* want = host && host->shown && !host->decorated ? host->window : nullptr;
+  SDL_Window* want =
+      host && host->shown && !host->decorated && !host->xwindow ? host->window : nullptr;
   if (want == grabbed_ && !regrab_) return;
   const bool again = want && want == grabbed_;
   regrab_ = false;
@@ -390,12 +424,14 @@ void SdlBackend::HandleWindowEvent(SDL_Event& event) {
         PostMessage(host->hwnd, WM_CLOSE, 0, 0);
       break;
     case SDL_WINDOWEVENT_MOVED: {
+      if (host->xwindow) break;  // follows its native window (SdlEmbed.cpp)
       int width = 0, height = 0;
       SDL_GetWindowSize(host->window, &width, &height);
       HostMovedOrSized(*host, e.data1, e.data2, width, height);
       break;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      if (host->xwindow) break;
       int x = 0, y = 0;
       SDL_GetWindowPosition(host->window, &x, &y);
       HostMovedOrSized(*host, x, y, e.data1, e.data2);

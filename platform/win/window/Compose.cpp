@@ -5,6 +5,7 @@
 
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
+#include "platform/win/input/QueueInternal.h"
 #include "platform/win/window/WindowManagerImpl.h"
 
 namespace win {
@@ -13,7 +14,10 @@ namespace wm {
 
 void MarkScreenDirty(const RECT& screen) {
   WindowManager::Impl* m = Mgr();
-  if (m && !RectEmpty(screen)) m->dirty = Union(m->dirty, screen);
+  if (m && !RectEmpty(screen)) {
+    m->dirty = Union(m->dirty, screen);
+    detail::NotifyHostLoop();
+  }
 }
 
 }  // namespace wm

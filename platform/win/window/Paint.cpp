@@ -19,6 +19,7 @@ bool HasPaintWork(const Window* w) {
 
 void AddUpdate(Window* w, const Region& rgn) {
   w->update.Union(rgn);
+  detail::NotifyHostLoop();
   if (w->update.Rects().size() > kMaxUpdateRects) {
     RECT b = w->update.Bounds();
     w->update.Clear();
