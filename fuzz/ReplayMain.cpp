@@ -4,6 +4,7 @@
 // --shard=K/N (K from 1 to N) replays only every Nth input from the Kth, so that a large
 // corpus can run as several tests side by side. A finding traps, which fails the run; the
 // input it came from is named on standard error first.
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
@@ -15,7 +16,6 @@
 #include <iterator>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -43,8 +43,7 @@ void OnFatalSignal(int sig) {
 bool ParseShard(const char* text, std::size_t& index, std::size_t& count) {
   unsigned long k = 0, n = 0;
   char end = 0;
-  if (std::sscanf(text, "%lu/%lu%c", &k, &n, &end) != 2 || n == 0 || k == 0 || k > n)
-    return false;
+  if (std::sscanf(text, "%lu/%lu%c", &k, &n, &end) != 2 || n == 0 || k == 0 || k > n) return false;
   index = k - 1;
   count = n;
   return true;

@@ -1,7 +1,7 @@
-// Registers TZelvo with the class registry, so that form descriptions can name it (the
-// flat unit registers TFlatZelvo itself). The library's link options make every program that links it reference
-// zelvo_register_classes, which keeps this file in the program even when it comes from a
-// static library and nothing else here is used.
+// Registers TZelvo with the class registry, so that form descriptions can name it (the flat
+// unit registers TFlatZelvo itself). The library's link options make every program that
+// links it reference zelvo_register_classes, which keeps this file in the program even when
+// it comes from a static library and nothing else here is used.
 #include <vector>
 
 #include "platform/vcl/core/ClassLists.h"
@@ -9,9 +9,7 @@
 
 namespace {
 
-std::vector<const vcl::TClassInfo*> ZelvoClasses() {
-  return {zelvo::TZelvo::StaticClassInfo()};
-}
+std::vector<const vcl::TClassInfo*> ZelvoClasses() { return {zelvo::TZelvo::StaticClassInfo()}; }
 
 }  // namespace
 
