@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/win/ListBox.h"
 #include "platform/win/ListBoxSearch.h"
-#include "platform/win/controls/ListBox.h"
 
 namespace vcl {
 
