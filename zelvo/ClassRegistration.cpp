@@ -4,7 +4,7 @@
 // it comes from a static library and nothing else here is used.
 #include <vector>
 
-#include "platform/vcl/core/ClassLists.h"
+#include "platform/vcl/ClassLists.h"
 #include "zelvo/Zelvo.h"
 
 namespace {

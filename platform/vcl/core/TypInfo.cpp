@@ -3,7 +3,7 @@
 #include <limits>
 #include <map>
 
-#include "platform/vcl/core/ClassLists.h"
+#include "platform/vcl/ClassLists.h"
 #include "platform/vcl/Colors.h"
 
 namespace vcl {
