@@ -1,8 +1,8 @@
 // TFlatZelvo: construction, the Color property, the message handlers that keep the flat
 // look painted, the paint steps themselves, publishing and registering the class.
 #include "flat/FlatZelvo.h"
-#include "platform/vcl/ClassLists.h"
 #include "platform/vcl/Scopes.h"
+#include "platform/vcl/TypInfo.h"
 #include "zelvo/ZelvoInternal.h"
 
 #include <algorithm>

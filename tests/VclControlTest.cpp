@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Publish.h"
 #include "platform/win/headless/HeadlessSession.h"
 #include "tests/VclControlTestHost.h"
 

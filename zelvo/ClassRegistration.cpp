@@ -4,7 +4,7 @@
 // it comes from a static library and nothing else here is used.
 #include <vector>
 
-#include "platform/vcl/ClassLists.h"
+#include "platform/vcl/TypInfo.h"
 #include "zelvo/Zelvo.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <limits>
 #include <map>
 
-#include "platform/vcl/ClassLists.h"
 #include "platform/vcl/Colors.h"
 
 namespace vcl {

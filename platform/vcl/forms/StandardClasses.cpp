@@ -6,7 +6,6 @@
 
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Buttons.h"
-#include "platform/vcl/ClassLists.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -15,6 +14,7 @@
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/Mask.h"
 #include "platform/vcl/Timer.h"
+#include "platform/vcl/TypInfo.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // selection, hit testing, notifications and publishing. Items: ListBoxStrings.cpp; owner
 // drawing and measuring: ListBoxDraw.cpp.
 #include "platform/vcl/ListBox.h"
+#include "platform/vcl/Publish.h"
 
 #include <algorithm>
 
