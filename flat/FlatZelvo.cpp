@@ -1,11 +1,13 @@
 // TFlatZelvo: construction, the Color property, the message handlers that keep the flat
-// look painted, the paint steps themselves, and publishing.
+// look painted, the paint steps themselves, publishing and registering the class.
 #include "flat/FlatZelvo.h"
 #include "platform/vcl/Scopes.h"
+#include "platform/vcl/TypInfo.h"
 #include "zelvo/ZelvoInternal.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace zelvo {
 
@@ -319,3 +321,21 @@ const TClassInfo* TFlatZelvo::StaticClassInfo() {
 }
 
 }  // namespace zelvo
+
+// Registers TFlatZelvo with the class registry, so that form descriptions can name it. The
+// library's link options make every program that links it reference this function, which
+// keeps the unit in the program even when nothing else of it is used.
+namespace {
+
+std::vector<const vcl::TClassInfo*> FlatZelvoClasses() {
+  return {zelvo::TFlatZelvo::StaticClassInfo()};
+}
+
+}  // namespace
+
+extern "C" void zelvo_register_flat_classes() { vcl::RegisterClassList(&FlatZelvoClasses); }
+
+namespace {
+// At program start; the class information itself is built at the first lookup.
+const bool registered = (zelvo_register_flat_classes(), true);
+}  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/controls/StdClasses.h"
+#include "platform/win/StdClasses.h"
 #include "platform/win/Win.h"
 #include "platform/win/headless/HeadlessSession.h"
 

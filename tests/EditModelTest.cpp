@@ -1,7 +1,7 @@
 // The edit's text model: UTF-8 positions, selection rules, words, lines, limit.
 #include <gtest/gtest.h>
 
-#include "platform/win/controls/EditModel.h"
+#include "platform/win/EditModel.h"
 #include "platform/win/Unicode.h"
 
 namespace win {

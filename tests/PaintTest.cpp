@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/win/gdi/Png.h"
-#include "platform/win/window/WindowInternal.h"
+#include "platform/win/kernel/Kernel.h"
 #include "tests/WindowTestSupport.h"
 
 using namespace win;

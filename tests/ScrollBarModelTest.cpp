@@ -1,7 +1,7 @@
 // Scroll-bar arithmetic: positions, thumb geometry and the parts under a point.
 #include <gtest/gtest.h>
 
-#include "platform/win/controls/ScrollBar.h"
+#include "platform/win/window/ScrollBar.h"
 
 namespace win {
 namespace {

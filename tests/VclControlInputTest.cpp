@@ -16,18 +16,8 @@ using vcltest::TPaintBox;
 using vcltest::TSpot;
 using vcltest::TTestEdit;
 
-class VclControlInputTest : public ::testing::Test {
+class VclControlInputTest : public vcltest::THostTest {
  protected:
-  win::HeadlessSession session;
-  std::unique_ptr<THost> host = std::make_unique<THost>(nullptr);
-  win::Robot& robot = session.GetRobot();
-
-  void ShowHost() {
-    host->SetBounds(100, 100, 320, 220);
-    host->Show();
-    win::SetActiveWindow(host->GetHandle());
-    session.RunUntilIdle();
-  }
   // Screen point of a client point of a control.
   win::POINT At(TControl* c, int x, int y) { return c->ClientToScreen(Point(x, y)); }
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Publish.h"
 #include "platform/win/headless/HeadlessSession.h"
 #include "tests/VclControlTestHost.h"
 
@@ -16,22 +17,12 @@ using vcltest::THost;
 using vcltest::TPaintBox;
 using vcltest::TTestEdit;
 
-class VclControlTest : public ::testing::Test {
- protected:
-  win::HeadlessSession session;
-  std::unique_ptr<THost> host = std::make_unique<THost>(nullptr);
-
-  void ShowHost() {
-    host->SetBounds(100, 100, 300, 200);
-    host->Show();
-    session.RunUntilIdle();
-  }
-};
+class VclControlTest : public vcltest::THostTest {};
 
 TEST_F(VclControlTest, HooksSeeComponentMessagesAndPassThemOn) {
   auto* box = new TPaintBox(host.get());
   box->SetParent(host.get());
-  ShowHost();
+  ShowHost(300, 200);
   std::vector<std::string> log;
   const std::vector<win::UINT> watched = {CM_COLORCHANGED, CM_FONTCHANGED, CM_ENABLEDCHANGED,
                                           CM_VISIBLECHANGED, CM_TEXTCHANGED};
@@ -157,7 +148,7 @@ TEST_F(VclControlTest, ShowingTheRootCreatesAndShowsChildWindows) {
   auto* edit = new TTestEdit(host.get());
   edit->SetParent(host.get());
   edit->SetBounds(10, 20, 100, 24);
-  ShowHost();
+  ShowHost(300, 200);
   ASSERT_TRUE(edit->HandleAllocated());
   EXPECT_TRUE(edit->Showing());
   EXPECT_TRUE(win::IsWindowVisible(edit->GetHandle()));

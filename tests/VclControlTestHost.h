@@ -1,13 +1,18 @@
 // Small controls for the control-layer tests: a top-level host window (standing in for a
 // form), an edit on the standard "EDIT" class, a self-painting windowed control and a
-// windowless one, and a recorder for the messages a WindowProc hook sees.
+// windowless one, a recorder for the messages a WindowProc hook sees, and the fixture
+// that puts a host on a headless screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/Controls.h"
 #include "platform/win/Win.h"
+#include "platform/win/headless/HeadlessSession.h"
 
 namespace vcltest {
 
@@ -125,6 +130,22 @@ struct THook {
       default:
         return std::to_string(m.Msg);
     }
+  }
+};
+
+// A headless session with a host on it, for suites whose controls are the host's children.
+class THostTest : public ::testing::Test {
+ protected:
+  win::HeadlessSession session;
+  std::unique_ptr<THost> host = std::make_unique<THost>(nullptr);
+  win::Robot& robot = session.GetRobot();
+
+  // Shows the host at (100, 100), active, and lets it paint.
+  void ShowHost(int width = 320, int height = 220) {
+    host->SetBounds(100, 100, width, height);
+    host->Show();
+    win::SetActiveWindow(host->GetHandle());
+    session.RunUntilIdle();
   }
 };
 

@@ -14,18 +14,8 @@ namespace {
 using namespace vcl;
 using vcltest::THost;
 
-class VclMaskEditTest : public ::testing::Test {
+class VclMaskEditTest : public vcltest::THostTest {
  protected:
-  win::HeadlessSession session;
-  std::unique_ptr<THost> host = std::make_unique<THost>(nullptr);
-  win::Robot& robot = session.GetRobot();
-
-  void ShowHost() {
-    host->SetBounds(100, 100, 320, 220);
-    host->Show();
-    win::SetActiveWindow(host->GetHandle());
-    session.RunUntilIdle();
-  }
   template <class T>
   T* Add(int top) {
     auto* e = new T(host.get());

@@ -105,25 +105,30 @@ void ClickButton(Robot& robot, const std::string& caption) {
   robot.Click(p.x, p.y);
 }
 
+// A session, a throw-away tree, and an open dialog that starts in the tree.
+struct DialogInTree {
+  DialogInTree() { dialog.SetInitialDir(tree.Root.string()); }
+  HeadlessSession session;
+  TempTree tree;
+  TOpenDialog dialog{nullptr};
+  Robot& robot = session.GetRobot();
+};
+
 }  // namespace
 
 TEST(VclOpenDialog, ListsFoldersFirstThenFilesAndDoubleClickChoosesAFile) {
-  HeadlessSession session;
-  TempTree tree;
-  TOpenDialog dialog(nullptr);
-  dialog.SetInitialDir(tree.Root.string());
-  Robot& robot = session.GetRobot();
-  robot.Then([&] {
+  DialogInTree t;
+  t.robot.Then([&] {
     DialogParts d = FindDialog();
     ASSERT_NE(d.List, nullptr);
     EXPECT_EQ(d.Form->GetCaption(), "Open");
-    EXPECT_EQ(d.LookIn(), tree.Root.string());
+    EXPECT_EQ(d.LookIn(), t.tree.Root.string());
     // Sorted ignoring case, folders first, dot files left out.
     EXPECT_EQ(d.Rows(), (std::vector<std::string>{"..", "[sub]", "[Zeta]", "a.txt", "b.log"}));
-    DoubleClickRow(robot, "b.log");
+    DoubleClickRow(t.robot, "b.log");
   });
-  EXPECT_TRUE(dialog.Execute());
-  EXPECT_EQ(dialog.GetFileName(), tree.Path("b.log"));
+  EXPECT_TRUE(t.dialog.Execute());
+  EXPECT_EQ(t.dialog.GetFileName(), t.tree.Path("b.log"));
   EXPECT_EQ(Screen->GetFormCount(), 0);  // the dialog's form is gone
 }
 
@@ -146,51 +151,43 @@ TEST(VclOpenDialog, CancelEscapeAndClosingLeaveFileNameAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessSession session;
-    TempTree tree;
-    TOpenDialog dialog(nullptr);
-    dialog.SetInitialDir(tree.Root.string());
-    dialog.SetFileName("before");
-    Robot& robot = session.GetRobot();
-    robot.Then([&] { c.dismiss(robot); });
-    EXPECT_FALSE(dialog.Execute());
-    EXPECT_EQ(dialog.GetFileName(), "before");
+    DialogInTree t;
+    t.dialog.SetFileName("before");
+    t.robot.Then([&] { c.dismiss(t.robot); });
+    EXPECT_FALSE(t.dialog.Execute());
+    EXPECT_EQ(t.dialog.GetFileName(), "before");
   }
 }
 
 TEST(VclOpenDialog, EntersSubFoldersAndGoesBackUp) {
-  HeadlessSession session;
-  TempTree tree;
-  TOpenDialog dialog(nullptr);
-  dialog.SetInitialDir(tree.Root.string());
-  Robot& robot = session.GetRobot();
+  DialogInTree t;
   // Into sub by double click, back by "..", into sub again, down into deeper, up with
   // the Up button, then choose c.txt there.
-  robot.Then([&] {
-    DoubleClickRow(robot, "[sub]");
-    robot.Then([&] {
+  t.robot.Then([&] {
+    DoubleClickRow(t.robot, "[sub]");
+    t.robot.Then([&] {
       DialogParts d = FindDialog();
-      EXPECT_EQ(d.LookIn(), tree.Path("sub"));
+      EXPECT_EQ(d.LookIn(), t.tree.Path("sub"));
       EXPECT_EQ(d.Rows(), (std::vector<std::string>{"..", "[deeper]", "c.txt"}));
-      DoubleClickRow(robot, "..");
-      robot.Then([&] {
-        EXPECT_EQ(FindDialog().LookIn(), tree.Root.string());
-        DoubleClickRow(robot, "[sub]");
-        robot.Then([&] {
-          DoubleClickRow(robot, "[deeper]");
-          robot.Then([&] {
+      DoubleClickRow(t.robot, "..");
+      t.robot.Then([&] {
+        EXPECT_EQ(FindDialog().LookIn(), t.tree.Root.string());
+        DoubleClickRow(t.robot, "[sub]");
+        t.robot.Then([&] {
+          DoubleClickRow(t.robot, "[deeper]");
+          t.robot.Then([&] {
             DialogParts d = FindDialog();
-            EXPECT_EQ(d.LookIn(), tree.Path("sub/deeper"));
+            EXPECT_EQ(d.LookIn(), t.tree.Path("sub/deeper"));
             EXPECT_EQ(d.Rows(), std::vector<std::string>{".."});
-            ClickButton(robot, "&Up");
-            robot.Then([&] { DoubleClickRow(robot, "c.txt"); });
+            ClickButton(t.robot, "&Up");
+            t.robot.Then([&] { DoubleClickRow(t.robot, "c.txt"); });
           });
         });
       });
     });
   });
-  EXPECT_TRUE(dialog.Execute());
-  EXPECT_EQ(dialog.GetFileName(), tree.Path("sub/c.txt"));
+  EXPECT_TRUE(t.dialog.Execute());
+  EXPECT_EQ(t.dialog.GetFileName(), t.tree.Path("sub/c.txt"));
 }
 
 TEST(VclOpenDialog, TypedNamesOpenFoldersAndAreAcceptedWithEnter) {
@@ -208,102 +205,86 @@ TEST(VclOpenDialog, TypedNamesOpenFoldersAndAreAcceptedWithEnter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessSession session;
-    TempTree tree;
-    TOpenDialog dialog(nullptr);
-    dialog.SetInitialDir(tree.Root.string());
-    Robot& robot = session.GetRobot();
-    for (const std::string& t : c.typed) {
-      robot.Type(t);
-      robot.Key(VK_RETURN);
+    DialogInTree t;
+    for (const std::string& name : c.typed) {
+      t.robot.Type(name);
+      t.robot.Key(VK_RETURN);
     }
-    EXPECT_TRUE(dialog.Execute());
-    EXPECT_EQ(dialog.GetFileName(), tree.Path(c.expected));
+    EXPECT_TRUE(t.dialog.Execute());
+    EXPECT_EQ(t.dialog.GetFileName(), t.tree.Path(c.expected));
   }
 }
 
 TEST(VclOpenDialog, EnterInTheListEntersTheSelectedFolder) {
-  HeadlessSession session;
-  TempTree tree;
-  TOpenDialog dialog(nullptr);
-  dialog.SetInitialDir(tree.Root.string());
-  Robot& robot = session.GetRobot();
-  robot.Then([&] {
+  DialogInTree t;
+  t.robot.Then([&] {
     // a.txt first, so a name is filled in; Enter in the list still follows the folder.
     DialogParts d = FindDialog();
     const TPoint file = Centre(d.List, d.List->ItemRect(3));
-    robot.Click(file.x, file.y);
+    t.robot.Click(file.x, file.y);
     const TPoint folder = Centre(d.List, d.List->ItemRect(1));  // [sub]
-    robot.Wait(1000);                                           // not a double click
-    robot.Click(folder.x, folder.y);
-    robot.Key(VK_RETURN);
-    robot.Then([&] {
-      EXPECT_EQ(FindDialog().LookIn(), tree.Path("sub"));
+    t.robot.Wait(1000);                                         // not a double click
+    t.robot.Click(folder.x, folder.y);
+    t.robot.Key(VK_RETURN);
+    t.robot.Then([&] {
+      EXPECT_EQ(FindDialog().LookIn(), t.tree.Path("sub"));
       // Nothing is selected in a new folder: down to "..", [deeper], then c.txt, which
       // fills in the name.
-      for (int i = 0; i < 3; ++i) robot.Key(VK_DOWN);
-      robot.Then([&] { EXPECT_EQ(FindDialog().Name->GetText(), "c.txt"); });
-      robot.Key(VK_RETURN);
+      for (int i = 0; i < 3; ++i) t.robot.Key(VK_DOWN);
+      t.robot.Then([&] { EXPECT_EQ(FindDialog().Name->GetText(), "c.txt"); });
+      t.robot.Key(VK_RETURN);
     });
   });
-  EXPECT_TRUE(dialog.Execute());
-  EXPECT_EQ(dialog.GetFileName(), tree.Path("sub/c.txt"));
+  EXPECT_TRUE(t.dialog.Execute());
+  EXPECT_EQ(t.dialog.GetFileName(), t.tree.Path("sub/c.txt"));
 }
 
 TEST(VclOpenDialog, FilterTitleAndFileNameSetTheStart) {
-  HeadlessSession session;
-  TempTree tree;
-  TOpenDialog dialog(nullptr);
-  dialog.SetInitialDir(tree.Root.string());
-  dialog.SetFilter("Text files (*.txt)|*.txt|All files|*.*");
-  dialog.SetTitle("Pick a text");
-  Robot& robot = session.GetRobot();
-  robot.Then([&] {
+  DialogInTree t;
+  t.dialog.SetFilter("Text files (*.txt)|*.txt|All files|*.*");
+  t.dialog.SetTitle("Pick a text");
+  t.robot.Then([&] {
     DialogParts d = FindDialog();
     EXPECT_EQ(d.Form->GetCaption(), "Pick a text");
     EXPECT_EQ(d.Rows(), (std::vector<std::string>{"..", "[sub]", "[Zeta]", "a.txt"}));
     d.Form->SetModalResult(mrCancel);
   });
-  EXPECT_FALSE(dialog.Execute());
+  EXPECT_FALSE(t.dialog.Execute());
 
   // A file name with a folder starts there, with its name filled in: Enter takes it.
-  dialog.SetFileName(tree.Path("sub/c.txt"));
-  robot.Then([&] {
+  t.dialog.SetFileName(t.tree.Path("sub/c.txt"));
+  t.robot.Then([&] {
     DialogParts d = FindDialog();
-    EXPECT_EQ(d.LookIn(), tree.Path("sub"));
+    EXPECT_EQ(d.LookIn(), t.tree.Path("sub"));
     EXPECT_EQ(d.Name->GetText(), "c.txt");
   });
-  robot.Key(VK_RETURN);
-  EXPECT_TRUE(dialog.Execute());
-  EXPECT_EQ(dialog.GetFileName(), tree.Path("sub/c.txt"));
+  t.robot.Key(VK_RETURN);
+  EXPECT_TRUE(t.dialog.Execute());
+  EXPECT_EQ(t.dialog.GetFileName(), t.tree.Path("sub/c.txt"));
 
   // A typed mask replaces the filter for the folder.
-  dialog.SetFileName("");
-  robot.Type("*.log");
-  robot.Key(VK_RETURN);
-  robot.Then([&] {
+  t.dialog.SetFileName("");
+  t.robot.Type("*.log");
+  t.robot.Key(VK_RETURN);
+  t.robot.Then([&] {
     EXPECT_EQ(FindDialog().Rows(), (std::vector<std::string>{"..", "[sub]", "[Zeta]", "b.log"}));
     FindDialog().Form->SetModalResult(mrCancel);
   });
-  EXPECT_FALSE(dialog.Execute());
+  EXPECT_FALSE(t.dialog.Execute());
 }
 
 TEST(VclOpenDialog, AFolderThatCannotBeReadShowsEmpty) {
-  HeadlessSession session;
-  TempTree tree;
-  TOpenDialog dialog(nullptr);
-  dialog.SetInitialDir(tree.Root.string());
-  Robot& robot = session.GetRobot();
-  robot.Then([&] {
+  DialogInTree t;
+  t.robot.Then([&] {
     // Gone between listing and entering: entering shows just the way back.
-    fs::remove_all(tree.Root / "Zeta");
-    DoubleClickRow(robot, "[Zeta]");
-    robot.Then([&] {
+    fs::remove_all(t.tree.Root / "Zeta");
+    DoubleClickRow(t.robot, "[Zeta]");
+    t.robot.Then([&] {
       EXPECT_EQ(FindDialog().Rows(), std::vector<std::string>{".."});
-      robot.Key(VK_ESCAPE);
+      t.robot.Key(VK_ESCAPE);
     });
   });
-  EXPECT_FALSE(dialog.Execute());
+  EXPECT_FALSE(t.dialog.Execute());
 }
 
 TEST(VclOpenDialog, FilterPatternsAndMasks) {
@@ -351,27 +332,23 @@ TEST(VclOpenDialog, IsReadFromAFormDescription) {
 }
 
 TEST(VclOpenDialog, LooksLikeADialog) {
-  HeadlessSession session;
-  TempTree tree;
-  TOpenDialog dialog(nullptr);
-  dialog.SetInitialDir(tree.Root.string());
-  Robot& robot = session.GetRobot();
-  robot.Then([&] {
+  DialogInTree t;
+  t.robot.Then([&] {
     DialogParts d = FindDialog();
     const TPoint p = Centre(d.List, d.List->ItemRect(3));
-    robot.Click(p.x, p.y);
-    robot.Then([&] {
+    t.robot.Click(p.x, p.y);
+    t.robot.Then([&] {
       DialogParts d = FindDialog();
       EXPECT_EQ(d.Name->GetText(), "a.txt");
       // Button face around the controls; the selected row in the highlight colour.
       const TPoint face = d.Form->ClientToScreen(Point(4, 30));
-      EXPECT_EQ(session.Pixel(face.x, face.y), ColorToRGB(clBtnFace));
+      EXPECT_EQ(t.session.Pixel(face.x, face.y), ColorToRGB(clBtnFace));
       const TRect row = d.List->ItemRect(3);
       const TPoint sel = d.List->ClientToScreen(Point(row.right - 4, (row.top + row.bottom) / 2));
-      EXPECT_EQ(session.Pixel(sel.x, sel.y), ColorToRGB(clHighlight));
-      session.SavePng("/tmp/zelvo-open-dialog.png");
-      robot.Key(VK_ESCAPE);
+      EXPECT_EQ(t.session.Pixel(sel.x, sel.y), ColorToRGB(clHighlight));
+      t.session.SavePng("/tmp/zelvo-open-t.dialog.png");
+      t.robot.Key(VK_ESCAPE);
     });
   });
-  EXPECT_FALSE(dialog.Execute());
+  EXPECT_FALSE(t.dialog.Execute());
 }

@@ -15,18 +15,8 @@ namespace {
 using namespace vcl;
 using vcltest::THost;
 
-class VclPanelTest : public ::testing::Test {
+class VclPanelTest : public vcltest::THostTest {
  protected:
-  win::HeadlessSession session;
-  std::unique_ptr<THost> host = std::make_unique<THost>(nullptr);
-  win::Robot& robot = session.GetRobot();
-
-  void ShowHost() {
-    host->SetBounds(100, 100, 320, 220);
-    host->Show();
-    win::SetActiveWindow(host->GetHandle());
-    session.RunUntilIdle();
-  }
   win::COLORREF PixelOf(TControl* c, int x, int y) {
     session.RunUntilIdle();
     win::POINT p = c->ClientToScreen(Point(x, y));

@@ -37,23 +37,13 @@ void MakeStrip(TBitmap* b, const std::vector<win::COLORREF>& colors) {
         c->SetPixel(static_cast<int>(i) * 8 + x, y, static_cast<TColor>(colors[i]));
 }
 
-class VclSpeedButtonTest : public ::testing::Test {
+class VclSpeedButtonTest : public vcltest::THostTest {
  protected:
-  win::HeadlessSession session;
-  std::unique_ptr<THost> host = std::make_unique<THost>(nullptr);
-  win::Robot& robot = session.GetRobot();
-
   TSpeedButton* Add(int left, int top, int width = 24, int height = 22) {
     auto* b = new TSpeedButton(host.get());
     b->SetBounds(left, top, width, height);
     b->SetParent(host.get());
     return b;
-  }
-  void ShowHost() {
-    host->SetBounds(100, 100, 300, 200);
-    host->Show();
-    win::SetActiveWindow(host->GetHandle());
-    session.RunUntilIdle();
   }
   win::POINT At(TControl* c, int x, int y) { return c->ClientToScreen(Point(x, y)); }
   // After the queue has run dry.
@@ -77,7 +67,7 @@ TEST_F(VclSpeedButtonTest, ReleaseInsideClicksAndReleaseOutsideCancels) {
   auto* b = Add(10, 10);
   int clicks = 0;
   b->OnClick = [&](TObject*) { ++clicks; };
-  ShowHost();
+  ShowHost(300, 200);
 
   win::POINT in = At(b, 12, 11);
   robot.MoveTo(in.x, in.y);
@@ -119,7 +109,7 @@ TEST_F(VclSpeedButtonTest, GroupedButtonsActAsRadioGroupAndSettleDownBeforeOnCli
     x->OnClick = [&seen](TObject* s) {
       seen.emplace_back(s, static_cast<TSpeedButton*>(s)->GetDown());
     };
-  ShowHost();
+  ShowHost(300, 200);
 
   ClickOn(a);
   EXPECT_TRUE(a->GetDown());
@@ -152,7 +142,7 @@ TEST_F(VclSpeedButtonTest, AloneInItsGroupWithAllowAllUpTogglesOnEveryClick) {
   pin->SetAllowAllUp(true);
   std::vector<bool> seen;
   pin->OnClick = [&](TObject*) { seen.push_back(pin->GetDown()); };
-  ShowHost();
+  ShowHost(300, 200);
   for (int i = 0; i < 3; ++i) ClickOn(pin);
   EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
 }
@@ -165,7 +155,7 @@ TEST_F(VclSpeedButtonTest, FourImageStripShowsTheImageOfEachState) {
   b->SetNumGlyphs(4);
   b->SetGroupIndex(5);
   b->SetAllowAllUp(true);
-  ShowHost();
+  ShowHost(300, 200);
   // Centred: (24 - 8 + 1) / 2 = 8, (22 - 8 + 1) / 2 = 7; the square is at +2..+5.
   const int gx = 8 + 3, gy = 7 + 3;
   EXPECT_EQ(PixelOf(b, gx, gy), kRed);
@@ -194,7 +184,7 @@ TEST_F(VclSpeedButtonTest, SingleImageIsEmbossedWhenDisabledAndShiftedWhenPresse
   TBitmap glyph;
   MakeStrip(&glyph, {kRed});
   b->SetGlyph(&glyph);
-  ShowHost();
+  ShowHost(300, 200);
   const int sx = 8 + 2, sy = 7 + 2;  // the square's top-left on the button
   EXPECT_EQ(PixelOf(b, sx, sy), kRed);
 
@@ -225,7 +215,7 @@ TEST_F(VclSpeedButtonTest, FlatButtonShowsItsBorderOnlyWhileHovered) {
   auto* b = Add(10, 10);
   b->SetFlat(true);
   auto* raised = Add(40, 10);  // a normal button always has its raised edge
-  ShowHost();
+  ShowHost(300, 200);
   EXPECT_EQ(PixelOf(raised, 0, 0), Light());
   EXPECT_EQ(PixelOf(b, 0, 0), Face());
   EXPECT_EQ(PixelOf(b, 23, 21), Face());
@@ -280,7 +270,7 @@ TEST_F(VclSpeedButtonTest, ResourceGlyphsFitSmallFlatButtons) {
   pin->SetGroupIndex(1000);
   pin->SetAllowAllUp(true);
   pin->SetParent(bar);
-  ShowHost();
+  ShowHost(300, 200);
 
   // Glyph pixels appear at (1,1): centred in 15x13; transparent ones show the face.
   TBitmap* g = buttons[0]->GetGlyph();

@@ -1,5 +1,5 @@
 // Frames and client rectangles, coordinates, Z order, the tree, hit-testing.
-#include "platform/win/window/WindowInternal.h"
+#include "platform/win/kernel/Kernel.h"
 #include "tests/WindowTestSupport.h"
 
 using namespace win;

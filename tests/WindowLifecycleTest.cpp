@@ -1,7 +1,7 @@
 // Creating and destroying windows: message order, failure paths, stale handles.
 #include <stdexcept>
 
-#include "platform/win/window/WindowInternal.h"
+#include "platform/win/kernel/Kernel.h"
 #include "tests/WindowTestSupport.h"
 
 using namespace win;

@@ -30,12 +30,7 @@ class ZelvoBarTest : public ZelvoTest {
     session.RunUntilIdle();
     ASSERT_TRUE(combo->GetDroppedDown());
   }
-  win::POINT BarPoint(zelvo::TZLVButton b) {
-    vcl::TSpeedButton* button = combo->FItemButtons[b];
-    const vcl::TPoint p =
-        button->ClientToScreen(vcl::TPoint{button->GetWidth() / 2, button->GetHeight() / 2});
-    return win::POINT{p.x, p.y};
-  }
+  win::POINT BarPoint(zelvo::TZLVButton b) { return CentreOf(combo->FItemButtons[b]); }
   void ClickBar(zelvo::TZLVButton b) {
     const win::POINT p = BarPoint(b);
     session.GetRobot().Click(p.x, p.y);

@@ -14,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/Win.h"
 #include "platform/win/headless/HeadlessSession.h"
+#include "tests/ZelvoFixture.h"
 
 namespace {
 
@@ -57,22 +58,12 @@ class DemoDestroy : public ::testing::TestWithParam<std::tuple<Case, Route>> {
   win::Robot& robot() { return session.GetRobot(); }
 
   void Click(TControl* control) {
-    const TPoint p =
-        control->ClientToScreen(TPoint{control->GetWidth() / 2, control->GetHeight() / 2});
+    const win::POINT p = zelvotest::CentreOf(control);
     robot().Click(p.x, p.y);
   }
-  void Open(TCustomZelvo* combo) {
-    win::RECT r{};
-    win::GetWindowRect(combo->GetHandle(), &r);
-    robot().Click(r.left + (combo->FButtonRect.left + combo->FButtonRect.right) / 2,
-                  r.top + (combo->FButtonRect.top + combo->FButtonRect.bottom) / 2);
-    session.RunUntilIdle();
-    ASSERT_TRUE(combo->GetDroppedDown()) << combo->GetName();
-  }
+  void Open(TCustomZelvo* combo) { zelvotest::OpenWithButton(session, combo); }
   void ClickBar(TCustomZelvo* combo, TZLVButton button) {
-    ASSERT_TRUE(combo->FItemButtons[button]->GetVisible()) << "button " << button;
-    Click(combo->FItemButtons[button]);
-    session.RunUntilIdle();
+    zelvotest::ClickBarButton(session, combo, button);
   }
   // The close box, found the way the window system finds it under the mouse.
   win::POINT CloseBox() {

@@ -13,6 +13,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/Win.h"
 #include "platform/win/headless/HeadlessSession.h"
+#include "tests/ZelvoFixture.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ using win::GetGValue;
 using win::GetRValue;
 using win::LPARAM;
 using win::RGB;
+using zelvotest::CentreOf;
+using zelvotest::ClickBarButton;
+using zelvotest::OpenWithButton;
 
 class ZelvoDemo : public ::testing::Test {
  protected:
@@ -38,28 +42,12 @@ class ZelvoDemo : public ::testing::Test {
     return {form->Zelvo1, form->Zelvo2, form->Zelvo3, form->Zelvo4,
             form->Zelvo5, form->Zelvo6, form->Zelvo7, form->FlatZelvo1};
   }
-  win::POINT Centre(TControl* control) {
-    const TPoint p =
-        control->ClientToScreen(TPoint{control->GetWidth() / 2, control->GetHeight() / 2});
-    return win::POINT{p.x, p.y};
-  }
   void Click(TControl* control) {
-    const win::POINT p = Centre(control);
+    const win::POINT p = CentreOf(control);
     robot().Click(p.x, p.y);
   }
-  void Open(TCustomZelvo* combo) {
-    win::RECT r{};
-    win::GetWindowRect(combo->GetHandle(), &r);
-    robot().Click(r.left + (combo->FButtonRect.left + combo->FButtonRect.right) / 2,
-                  r.top + (combo->FButtonRect.top + combo->FButtonRect.bottom) / 2);
-    session.RunUntilIdle();
-    ASSERT_TRUE(combo->GetDroppedDown()) << combo->GetName();
-  }
-  void ClickBar(TCustomZelvo* combo, TZLVButton button) {
-    ASSERT_TRUE(combo->FItemButtons[button]->GetVisible()) << "button " << button;
-    Click(combo->FItemButtons[button]);
-    session.RunUntilIdle();
-  }
+  void Open(TCustomZelvo* combo) { OpenWithButton(session, combo); }
+  void ClickBar(TCustomZelvo* combo, TZLVButton button) { ClickBarButton(session, combo, button); }
   void ClickRow(TCustomZelvo* combo, int row) {
     const TRect r = combo->FListBox->ItemRect(row);
     const TPoint p = combo->FListBox->ClientToScreen(TPoint{(r.left + r.right) / 2, r.top + 3});
@@ -151,142 +139,101 @@ TEST_F(ZelvoDemo, EveryWordOfEveryLabelFitsItsLabel) {
 }
 
 TEST_F(ZelvoDemo, EachControlIsConfiguredAsDescribed) {
-  const TZLVButtons none{};
   const TZLVButtons upDownPin{zlvbUp, zlvbDown, zlvbPin};
   const TZLVButtons allButPin = kAllZLVButtons - TZLVButtons{zlvbPin};
+  // A field a row leaves out has the value given here.
   struct Case {
     TCustomZelvo* combo;
     TRect bounds;
     TComboBoxStyle style;
     int count;
     const char* last;
-    int itemHeight, dropDownCount, popupWidth;
-    bool multi, drag, pin, showHint;
-    TZLVButtons buttons;
-    const char* text;
+    int itemHeight = 13;
+    int dropDownCount = 7;
+    int popupWidth = 0;
+    bool multi = false;
+    bool drag = false;
+    bool pin = false;
+    bool showHint = false;
+    TZLVButtons buttons{};
+    const char* text = "";
     int tabOrder;
   };
   const Case cases[] = {
-      {form->Zelvo1,
-       {8, 8, 121, 29},
-       csDropDown,
-       12,
-       "12",
-       13,
-       7,
-       0,
-       true,
-       false,
-       false,
-       false,
-       none,
-       "",
-       0},
-      {form->Zelvo2,
-       {128, 8, 241, 29},
-       csDropDownList,
-       12,
-       "12",
-       13,
-       7,
-       0,
-       false,
-       true,
-       false,
-       false,
-       none,
-       "",
-       1},
-      {form->Zelvo3,
-       {248, 8, 313, 29},
-       csDropDownList,
-       12,
-       "12",
-       13,
-       7,
-       113,
-       false,
-       true,
-       false,
-       false,
-       none,
-       "",
-       2},
-      {form->Zelvo4,
-       {368, 8, 481, 29},
-       csDropDownList,
-       20,
-       "item20",
-       13,
-       7,
-       0,
-       false,
-       true,
-       true,
-       true,
-       kAllZLVButtons,
-       "",
-       3},
-      {form->Zelvo5,
-       {8, 136, 121, 157},
-       csOwnerDrawFixed,
-       12,
-       "12",
-       17,
-       7,
-       0,
-       false,
-       true,
-       false,
-       false,
-       kAllZLVButtons,
-       "1",
-       4},
-      {form->Zelvo6,
-       {128, 136, 241, 157},
-       csOwnerDrawVariable,
-       11,
-       "11",
-       17,
-       7,
-       0,
-       false,
-       true,
-       false,
-       false,
-       upDownPin,
-       "",
-       5},
-      {form->Zelvo7,
-       {248, 136, 401, 157},
-       csDropDownList,
-       3,
-       "C:\\My Documents\\Readme.txt",
-       13,
-       7,
-       200,
-       false,
-       true,
-       true,
-       false,
-       allButPin,
-       "C:\\Autoexec.bat",
-       6},
-      {form->FlatZelvo1,
-       {408, 136, 537, 157},
-       csDropDown,
-       6,
-       "Flat 600",
-       13,
-       5,
-       0,
-       false,
-       true,
-       true,
-       true,
-       kAllZLVButtons,
-       "Flat 100",
-       7},
+      {.combo = form->Zelvo1,
+       .bounds = {8, 8, 121, 29},
+       .style = csDropDown,
+       .count = 12,
+       .last = "12",
+       .multi = true,
+       .tabOrder = 0},
+      {.combo = form->Zelvo2,
+       .bounds = {128, 8, 241, 29},
+       .style = csDropDownList,
+       .count = 12,
+       .last = "12",
+       .drag = true,
+       .tabOrder = 1},
+      {.combo = form->Zelvo3,
+       .bounds = {248, 8, 313, 29},
+       .style = csDropDownList,
+       .count = 12,
+       .last = "12",
+       .popupWidth = 113,
+       .drag = true,
+       .tabOrder = 2},
+      {.combo = form->Zelvo4,
+       .bounds = {368, 8, 481, 29},
+       .style = csDropDownList,
+       .count = 20,
+       .last = "item20",
+       .drag = true,
+       .pin = true,
+       .showHint = true,
+       .buttons = kAllZLVButtons,
+       .tabOrder = 3},
+      {.combo = form->Zelvo5,
+       .bounds = {8, 136, 121, 157},
+       .style = csOwnerDrawFixed,
+       .count = 12,
+       .last = "12",
+       .itemHeight = 17,
+       .drag = true,
+       .buttons = kAllZLVButtons,
+       .text = "1",
+       .tabOrder = 4},
+      {.combo = form->Zelvo6,
+       .bounds = {128, 136, 241, 157},
+       .style = csOwnerDrawVariable,
+       .count = 11,
+       .last = "11",
+       .itemHeight = 17,
+       .drag = true,
+       .buttons = upDownPin,
+       .tabOrder = 5},
+      {.combo = form->Zelvo7,
+       .bounds = {248, 136, 401, 157},
+       .style = csDropDownList,
+       .count = 3,
+       .last = "C:\\My Documents\\Readme.txt",
+       .popupWidth = 200,
+       .drag = true,
+       .pin = true,
+       .buttons = allButPin,
+       .text = "C:\\Autoexec.bat",
+       .tabOrder = 6},
+      {.combo = form->FlatZelvo1,
+       .bounds = {408, 136, 537, 157},
+       .style = csDropDown,
+       .count = 6,
+       .last = "Flat 600",
+       .dropDownCount = 5,
+       .drag = true,
+       .pin = true,
+       .showHint = true,
+       .buttons = kAllZLVButtons,
+       .text = "Flat 100",
+       .tabOrder = 7},
   };
   for (const Case& c : cases) {
     ASSERT_NE(c.combo, nullptr);

@@ -1,4 +1,5 @@
-// A form with one control on it, in a fresh headless session, for the control's tests.
+// A form with one control on it, in a fresh headless session, for the control's tests;
+// and the gestures on any control's drop button and bar, for the tests of whole forms.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,38 @@
 #include "zelvo/Zelvo.h"
 
 namespace zelvotest {
+
+// The centre of a control on the screen.
+inline win::POINT CentreOf(vcl::TControl* control) {
+  const vcl::TPoint p =
+      control->ClientToScreen(vcl::TPoint{control->GetWidth() / 2, control->GetHeight() / 2});
+  return win::POINT{p.x, p.y};
+}
+
+// The centre of a control's drop button on the screen.
+inline win::POINT ButtonCentreOf(zelvo::TCustomZelvo* combo) {
+  win::RECT r{};
+  win::GetWindowRect(combo->GetHandle(), &r);
+  return win::POINT{r.left + (combo->FButtonRect.left + combo->FButtonRect.right) / 2,
+                    r.top + (combo->FButtonRect.top + combo->FButtonRect.bottom) / 2};
+}
+
+// A click on the drop button, which must open the popup.
+inline void OpenWithButton(win::HeadlessSession& session, zelvo::TCustomZelvo* combo) {
+  const win::POINT p = ButtonCentreOf(combo);
+  session.GetRobot().Click(p.x, p.y);
+  session.RunUntilIdle();
+  ASSERT_TRUE(combo->GetDroppedDown()) << combo->GetName();
+}
+
+// A click on a button of the open popup's bar, which must be shown.
+inline void ClickBarButton(win::HeadlessSession& session, zelvo::TCustomZelvo* combo,
+                           zelvo::TZLVButton button) {
+  ASSERT_TRUE(combo->FItemButtons[button]->GetVisible()) << "button " << button;
+  const win::POINT p = CentreOf(combo->FItemButtons[button]);
+  session.GetRobot().Click(p.x, p.y);
+  session.RunUntilIdle();
+}
 
 class ZelvoTest : public ::testing::Test {
  protected:
@@ -47,11 +80,7 @@ class ZelvoTest : public ::testing::Test {
     return r;
   }
   // The centre of the drop button on the screen.
-  win::POINT ButtonCentre() {
-    const win::RECT r = ScreenRect();
-    return win::POINT{r.left + (combo->FButtonRect.left + combo->FButtonRect.right) / 2,
-                      r.top + (combo->FButtonRect.top + combo->FButtonRect.bottom) / 2};
-  }
+  win::POINT ButtonCentre() { return ButtonCentreOf(combo); }
   // A point on the screen inside the list's row.
   win::POINT RowPoint(int row) {
     const vcl::TRect r = combo->FListBox->ItemRect(row);

@@ -1,18 +1,15 @@
-// Registers the library's controls with the class registry, so that form descriptions can
-// name them. The library's link options make every program that links it reference
-// zelvo_register_classes, which keeps this file in the program even when it comes from a
-// static library and nothing else here is used.
+// Registers TZelvo with the class registry, so that form descriptions can name it (the flat
+// unit registers TFlatZelvo itself). The library's link options make every program that
+// links it reference zelvo_register_classes, which keeps this file in the program even when
+// it comes from a static library and nothing else here is used.
 #include <vector>
 
-#include "flat/FlatZelvo.h"
-#include "platform/vcl/core/ClassLists.h"
+#include "platform/vcl/TypInfo.h"
 #include "zelvo/Zelvo.h"
 
 namespace {
 
-std::vector<const vcl::TClassInfo*> ZelvoClasses() {
-  return {zelvo::TZelvo::StaticClassInfo(), zelvo::TFlatZelvo::StaticClassInfo()};
-}
+std::vector<const vcl::TClassInfo*> ZelvoClasses() { return {zelvo::TZelvo::StaticClassInfo()}; }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/vcl/Publish.h"
 #include "platform/vcl/Units.h"
 
 namespace zelvo {

@@ -41,7 +41,6 @@
 #include "platform/vcl/ControlTypes.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Messages.h"
-#include "platform/vcl/Publish.h"
 #include "platform/vcl/TypInfo.h"
 
 namespace vcl {

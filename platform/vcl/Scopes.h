@@ -1,7 +1,8 @@
 // Scope types of the component classes, beside the general ones of
-// platform/win/Scope.h (ScopeExit, ScopeFail, Restore, DepthScope): a string
-// list's update, a state flag held for a while, and canvases on a device
-// context for one paint step. Each undoes its step however the scope is left.
+// platform/win/Scope.h (ScopeExit, ScopeFail, Restore, DepthScope): a state flag
+// held for a while, and canvases on a device context for one paint step (a string
+// list's update, TStringsUpdate, sits beside TStrings). Each undoes its step however
+// the scope is left.
 #pragma once
 
 #include <memory>
@@ -13,23 +14,6 @@
 #include "platform/win/Win.h"
 
 namespace vcl {
-
-// BeginUpdate now, EndUpdate at the end of the scope: the list tells its
-// listeners once, when the last update ends.
-class TStringsUpdate {
- public:
-  explicit TStringsUpdate(TStrings* Strings) : FStrings(Strings) { FStrings->BeginUpdate(); }
-  ~TStringsUpdate() noexcept(false) {
-    TStrings* strings = FStrings;
-    win::detail::RunCleanup([strings] { strings->EndUpdate(); }, FUncaught);
-  }
-  TStringsUpdate(const TStringsUpdate&) = delete;
-  TStringsUpdate& operator=(const TStringsUpdate&) = delete;
-
- private:
-  TStrings* FStrings;
-  int FUncaught = std::uncaught_exceptions();
-};
 
 // An item of a set (a control's state, say) included for the scope, excluded at its end.
 template <class E>

@@ -15,6 +15,7 @@
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/TypInfo.h"
+#include "platform/win/Scope.h"
 
 namespace vcl {
 
@@ -145,6 +146,23 @@ class TStringList : public TStrings {
   TDuplicates FDuplicates = dupIgnore;
   TNotifyEvent FOnChange;
   TNotifyEvent FOnChanging;
+};
+
+// BeginUpdate now, EndUpdate at the end of the scope: the list tells its
+// listeners once, when the last update ends.
+class TStringsUpdate {
+ public:
+  explicit TStringsUpdate(TStrings* Strings) : FStrings(Strings) { FStrings->BeginUpdate(); }
+  ~TStringsUpdate() noexcept(false) {
+    TStrings* strings = FStrings;
+    win::detail::RunCleanup([strings] { strings->EndUpdate(); }, FUncaught);
+  }
+  TStringsUpdate(const TStringsUpdate&) = delete;
+  TStringsUpdate& operator=(const TStringsUpdate&) = delete;
+
+ private:
+  TStrings* FStrings;
+  int FUncaught = std::uncaught_exceptions();
 };
 
 }  // namespace vcl

@@ -148,19 +148,25 @@ void UnRegisterClass(const TClassInfo* info);
 const TClassInfo* GetClass(std::string_view name);   // ignoring case; nullptr if unknown
 const TClassInfo* FindClass(std::string_view name);  // raises EClassNotFound "Class %s not found"
 
-// For a program's own classes. The library's classes never rely on it: a static
+// For a program's own classes. The libraries' classes never rely on it: a static
 // library's object file that nothing references is left out of the program together
-// with its registrar, so they are registered by the code that is always linked.
+// with its registrar, so each library registers its classes from a function that its
+// link options make every program reference, and which registers a list of them.
 template <class T>
 struct TClassRegistrar {
   TClassRegistrar() { RegisterClass<T>(); }
 };
 
-namespace detail {
-// The component classes of this library that a form description may name; the registry
-// holds them from its first use on.
-std::vector<const TClassInfo*> StandardClasses();
-}  // namespace detail
+// A function that returns classes to register. Their class information is built only at
+// the registry's first lookup, not when the list is registered: a static initializer runs
+// before other files' static objects exist, and class information made from those would
+// be incomplete for good.
+using TClassListFunc = std::vector<const TClassInfo*> (*)();
+
+// Adds the list's classes to the registry before its next lookup; safe in a static
+// initializer. A class registered by name with RegisterClass keeps its place against a
+// listed class of the same name.
+void RegisterClassList(TClassListFunc list);
 
 // ---------------------------------------------------------------------------
 // Property access by name or dotted path ("Font.Name").

@@ -16,7 +16,7 @@
 namespace win {
 
 class Backend;
-struct WindowManager;  // WindowInternal.h
+struct WindowManager;  // kernel/Kernel.h
 struct GdiState;       // GdiInternal.h
 struct QueueState;     // QueueInternal.h
 
@@ -61,6 +61,11 @@ class System {
   void ReleaseAttachments();
 
  private:
+  // The process's current system: this one from construction on, the one before it
+  // again once this is destroyed.
+  void MakeCurrent();
+  void RestorePrevious();
+
   std::unique_ptr<Backend> backend_;
   int screenWidth_;
   int screenHeight_;

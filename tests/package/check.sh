@@ -145,7 +145,7 @@ if [ -n "$SHARED" ]; then
   [ "$soname" = "libzelvo.so.${VERSION%.*}" ] || fail "SONAME is '$soname'"
   # Only the namespaces win, vcl and zelvo are exported.
   if nm -D --defined-only -C "$SPREFIX/lib/libzelvo_vcl.so" | awk '{$1=$2=""; print}' |
-    grep -vE '^ *((typeinfo( name)? for|vtable for|VTT for|guard variable for|non-virtual thunk to) )?(win|vcl|zelvo)::|^ *(zelvo_register_classes|ZELVO_[0-9.]*)$' |
+    grep -vE '^ *((typeinfo( name)? for|vtable for|VTT for|guard variable for|non-virtual thunk to) )?(win|vcl|zelvo)::|^ *((vcl|zelvo)_register_classes|zelvo_register_flat_classes|ZELVO_[0-9.]*)$' |
     grep -q .; then
     fail "libzelvo_vcl.so exports more: $(nm -D --defined-only -C "$SPREFIX/lib/libzelvo_vcl.so" | grep -vE ' (win|vcl|zelvo)::' | head)"
   fi

@@ -1,6 +1,7 @@
 // Class descriptions of the control classes and the pools of inherited properties that
 // descendants publish by name (see Publish.h).
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Publish.h"
 
 namespace vcl {
 

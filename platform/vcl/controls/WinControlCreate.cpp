@@ -9,7 +9,7 @@
 #include "platform/vcl/Scopes.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/win/Scope.h"
-#include "platform/win/controls/StdClasses.h"
+#include "platform/win/StdClasses.h"
 
 namespace vcl {
 

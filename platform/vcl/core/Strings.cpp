@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/vcl/Scopes.h"
 #include "platform/win/Unicode.h"
 
 namespace vcl {

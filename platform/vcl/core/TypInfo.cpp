@@ -3,7 +3,6 @@
 #include <limits>
 #include <map>
 
-#include "platform/vcl/core/ClassLists.h"
 #include "platform/vcl/Colors.h"
 
 namespace vcl {
@@ -130,10 +129,8 @@ namespace {
 
 struct TRegistry {
   std::map<std::string, const TClassInfo*> classes;
-  // The library's own classes are always listed: seeding the registry from the code every
-  // lookup goes through links them into any program that reads forms, however it links
-  // the library.
-  std::vector<TClassListFunc> pending{&detail::StandardClasses};
+  // Lists registered from static initializers, the libraries' own among them.
+  std::vector<TClassListFunc> pending;
 };
 
 TRegistry& RegistryState() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Accessibility.h"
+#include "platform/vcl/Publish.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/vcl/forms/FormsInternal.h"
 #include "platform/win/HostWindow.h"

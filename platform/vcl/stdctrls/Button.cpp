@@ -2,6 +2,7 @@
 // while the left button is held (and Space while it is held); a click is a release on
 // the button, Space released, or Enter/Escape through the form's dialog keys.
 #include "platform/vcl/Button.h"
+#include "platform/vcl/Publish.h"
 
 namespace vcl {
 

@@ -2,6 +2,7 @@
 // it (AutoSize), the disabled look and the accelerator.
 #include "platform/vcl/Label.h"
 
+#include "platform/vcl/Publish.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Scope.h"
 

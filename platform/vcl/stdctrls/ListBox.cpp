@@ -2,11 +2,12 @@
 // selection, hit testing, notifications and publishing. Items: ListBoxStrings.cpp; owner
 // drawing and measuring: ListBoxDraw.cpp.
 #include "platform/vcl/ListBox.h"
+#include "platform/vcl/Publish.h"
 
 #include <algorithm>
 
+#include "platform/win/ListBox.h"
 #include "platform/win/ListBoxSearch.h"
-#include "platform/win/controls/ListBox.h"
 
 namespace vcl {
 

@@ -4,8 +4,8 @@
 
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/stdctrls/EditPublishing.h"
+#include "platform/win/EditModel.h"
 #include "platform/win/Unicode.h"
-#include "platform/win/controls/EditModel.h"
 
 namespace vcl {
 

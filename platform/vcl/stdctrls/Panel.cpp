@@ -1,5 +1,6 @@
 // TCustomPanel: bevels, border width and caption, and a client rectangle inside them.
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Publish.h"
 
 namespace vcl {
 

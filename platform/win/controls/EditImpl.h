@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win/EditModel.h"
 #include "platform/win/WinTypes.h"
-#include "platform/win/controls/EditModel.h"
 
 namespace win::edit {
 

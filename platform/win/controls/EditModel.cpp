@@ -1,4 +1,4 @@
-#include "platform/win/controls/EditModel.h"
+#include "platform/win/EditModel.h"
 
 #include <utf8proc.h>
 

@@ -1,7 +1,7 @@
 // The "LISTBOX" window procedure: creation, the LB_ messages on the rows and
 // the selection, and the dispatch of input and painting to ListBoxInput.cpp
 // and ListBoxView.cpp.
-#include "platform/win/controls/ListBox.h"
+#include "platform/win/ListBox.h"
 
 #include <algorithm>
 #include <cstring>

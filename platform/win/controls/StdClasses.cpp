@@ -1,8 +1,8 @@
-#include "platform/win/controls/StdClasses.h"
+#include "platform/win/StdClasses.h"
 
-#include "platform/win/controls/Edit.h"
-#include "platform/win/controls/ListBox.h"
+#include "platform/win/ListBox.h"
 #include "platform/win/Win.h"
+#include "platform/win/controls/Edit.h"
 
 namespace win {
 

@@ -1,11 +1,6 @@
+// The current system, its screen and the upper layers' attachments. Making and destroying
+// a system, which needs every part's state, is program/SystemParts.cpp's.
 #include "platform/win/System.h"
-
-#include <stdexcept>
-
-#include "platform/win/Backend.h"
-#include "platform/win/gdi/GdiInternal.h"
-#include "platform/win/input/QueueInternal.h"
-#include "platform/win/window/WindowInternal.h"
 
 namespace win {
 
@@ -13,27 +8,14 @@ namespace {
 System* g_current = nullptr;
 }
 
-System::System(std::unique_ptr<Backend> backend, int screenWidth, int screenHeight)
-    : backend_(std::move(backend)), screenWidth_(screenWidth), screenHeight_(screenHeight) {
-  if (!backend_) throw std::invalid_argument("win::System needs a backend");
+void System::MakeCurrent() {
   static std::uint64_t lastId = 0;
   id_ = ++lastId;
   previous_ = g_current;
   g_current = this;
-  gdi_ = std::make_unique<GdiState>();
-  windows_ = std::make_unique<WindowManager>();
-  queue_ = std::make_unique<QueueState>();
 }
 
-System::~System() {
-  ReleaseAttachments();
-  detail::DestroyAllWindows();
-  queue_.reset();
-  windows_.reset();
-  gdi_.reset();
-  backend_.reset();
-  g_current = previous_;
-}
+void System::RestorePrevious() { g_current = previous_; }
 
 System* System::Current() { return g_current; }
 

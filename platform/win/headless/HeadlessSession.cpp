@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/win/Win.h"
 #include "platform/win/gdi/GdiInternal.h"
 #include "platform/win/gdi/Png.h"
-#include "platform/win/window/WindowInternal.h"
 #include "platform/win/input/QueueInternal.h"
-#include "platform/win/Win.h"
+#include "platform/win/kernel/Kernel.h"
 
 namespace win {
 

@@ -1,9 +1,9 @@
 // The caret: one per system, drawn by inverting its rectangle on its window,
 // blinking on an internal timer that no message loop waits for.
-#include "platform/win/input/QueueInternal.h"
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
-#include "platform/win/window/WindowInternal.h"
+#include "platform/win/input/QueueInternal.h"
+#include "platform/win/kernel/Kernel.h"
 
 namespace win {
 

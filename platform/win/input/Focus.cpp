@@ -1,9 +1,9 @@
 // Activation and keyboard focus, and how both follow windows that are shown,
 // hidden, disabled or destroyed.
-#include "platform/win/input/QueueInternal.h"
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
-#include "platform/win/window/WindowInternal.h"
+#include "platform/win/input/QueueInternal.h"
+#include "platform/win/kernel/Kernel.h"
 
 namespace win {
 

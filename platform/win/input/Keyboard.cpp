@@ -2,12 +2,12 @@
 // of keys into characters (TranslateMessage).
 #include <cstdint>
 
-#include "platform/win/input/Input.h"
-#include "platform/win/input/QueueInternal.h"
 #include "platform/win/System.h"
 #include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
-#include "platform/win/window/WindowInternal.h"
+#include "platform/win/input/Input.h"
+#include "platform/win/input/QueueInternal.h"
+#include "platform/win/kernel/Kernel.h"
 
 namespace win {
 

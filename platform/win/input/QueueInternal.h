@@ -1,5 +1,6 @@
-// Queue, input, focus and timer internals shared with the window code. Owned by
-// the message code (Queue.cpp, Input.cpp, Focus.cpp, Timer.cpp, Caret.cpp).
+// Queue, input, focus and timer internals, shared with the backends and program start.
+// Owned by the message code (Queue.cpp, Input.cpp, Focus.cpp, Timer.cpp, Caret.cpp);
+// the window code needs none of it, only the hooks of kernel/Kernel.h.
 #pragma once
 
 #include <array>
@@ -26,8 +27,7 @@ struct QueueState {
   Impl* impl = nullptr;
 };
 
-// Everything below is the message code's own state; the window code only calls
-// the detail:: hooks at the end of this file.
+// Everything below is the message code's own state.
 struct QueueState::Impl {
   // Posted messages (PostMessage, TranslateMessage's WM_CHAR) and input messages
   // made from the backend's events: two queues, because posted ones come first.
@@ -107,19 +107,6 @@ struct QueueState::Impl {
 };
 
 namespace detail {
-
-// The window code calls these so that focus, capture, activation, timers and
-// queued messages stay consistent when windows change.
-void OnWindowShown(Window* w, bool activate);
-void OnWindowHidden(Window* w);
-void OnWindowDisabled(Window* w);
-void OnWindowDestroying(Window* w);  // before WM_DESTROY
-void OnWindowDestroyed(HWND hwnd);   // after WM_NCDESTROY: purge queue and timers
-
-// Painting over the caret would leave a stale inverted block; BeginPaint (and
-// scrolling) hides it first and EndPaint shows it again.
-void CaretBeforePaint(HWND hwnd);
-void CaretAfterPaint(HWND hwnd);
 
 // The queue state of the current system (throws std::logic_error without one).
 QueueState::Impl& Queue();

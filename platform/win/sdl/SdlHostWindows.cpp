@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/win/input/Input.h"
-#include "platform/win/input/QueueInternal.h"
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
-#include "platform/win/window/WindowInternal.h"
+#include "platform/win/input/Input.h"
+#include "platform/win/input/QueueInternal.h"
+#include "platform/win/kernel/Kernel.h"
 #include "platform/win/sdl/SdlBackend.h"
 
 namespace win {

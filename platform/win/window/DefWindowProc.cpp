@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/win/controls/ScrollBar.h"
 #include "platform/win/Win.h"
+#include "platform/win/window/ScrollBar.h"
 #include "platform/win/window/WindowManagerImpl.h"
 
 namespace win {

@@ -2,7 +2,6 @@
 #include "platform/win/Scope.h"
 #include "platform/win/Win.h"
 #include "platform/win/gdi/GdiInternal.h"
-#include "platform/win/input/QueueInternal.h"
 #include "platform/win/window/WindowManagerImpl.h"
 
 namespace win {

@@ -1,9 +1,9 @@
 // The window table, object lifetime, geometry helpers and Z order lists.
 #include <algorithm>
 
-#include "platform/win/controls/ScrollBar.h"
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
+#include "platform/win/window/ScrollBar.h"
 #include "platform/win/window/WindowManagerImpl.h"
 
 namespace win {

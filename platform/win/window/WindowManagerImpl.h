@@ -9,7 +9,7 @@
 
 #include "platform/win/gdi/Region.h"
 #include "platform/win/gdi/Surface.h"
-#include "platform/win/window/WindowInternal.h"
+#include "platform/win/kernel/Kernel.h"
 
 namespace win {
 

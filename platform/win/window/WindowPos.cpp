@@ -2,7 +2,6 @@
 // and finding the window at a point.
 #include <algorithm>
 
-#include "platform/win/input/QueueInternal.h"
 #include "platform/win/Win.h"
 #include "platform/win/window/WindowManagerImpl.h"
 

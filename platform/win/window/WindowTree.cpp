@@ -1,7 +1,6 @@
 // The window tree: parents, owners, siblings, enabling and visibility queries.
 #include <algorithm>
 
-#include "platform/win/input/QueueInternal.h"
 #include "platform/win/Win.h"
 #include "platform/win/window/WindowManagerImpl.h"
 

@@ -1,13 +1,13 @@
 // Scroll bars of WS_VSCROLL / WS_HSCROLL windows: the Set/Get functions, their
 // painting in the frame, hit-testing, and the tracking loop of a press on a bar.
-#include "platform/win/controls/ScrollBar.h"
+#include "platform/win/window/ScrollBar.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 
 #include "platform/win/Win.h"
-#include "platform/win/window/WindowInternal.h"
+#include "platform/win/kernel/Kernel.h"
 
 namespace win {
 

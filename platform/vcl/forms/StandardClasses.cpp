@@ -1,4 +1,9 @@
-// The component classes a form description may name without the program registering them.
+// Registers the component classes a form description may name without the program
+// registering them. The library's link options make every program that links it reference
+// vcl_register_classes, which keeps this file in the program even when it comes from a
+// static library and nothing else here is used.
+#include <vector>
+
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Dialogs.h"
@@ -11,9 +16,10 @@
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/TypInfo.h"
 
-namespace vcl::detail {
+namespace {
 
-std::vector<const TClassInfo*> StandardClasses() {
+std::vector<const vcl::TClassInfo*> StandardClasses() {
+  using namespace vcl;
   return {TForm::StaticClassInfo(),    TButton::StaticClassInfo(),
           TEdit::StaticClassInfo(),    TLabel::StaticClassInfo(),
           TListBox::StaticClassInfo(), TMaskEdit::StaticClassInfo(),
@@ -21,4 +27,11 @@ std::vector<const TClassInfo*> StandardClasses() {
           TTimer::StaticClassInfo(),   TOpenDialog::StaticClassInfo()};
 }
 
-}  // namespace vcl::detail
+}  // namespace
+
+extern "C" void vcl_register_classes() { vcl::RegisterClassList(&StandardClasses); }
+
+namespace {
+// At program start; the class information itself is built at the first lookup.
+const bool registered = (vcl_register_classes(), true);
+}  // namespace

@@ -1,5 +1,8 @@
-// Window-manager internals shared with the queue, input and focus code. Owned by
-// the window code (Window.cpp, WindowPos.cpp, Paint.cpp, NonClient.cpp).
+// What the window code and the message code (queue, input, focus, timers, caret) share,
+// so that each includes this from below instead of the other's internals: the window
+// objects and the window code's helpers, defined by the window code (Window.cpp,
+// WindowPos.cpp, Paint.cpp, NonClient.cpp), and the hooks through which the window code
+// tells the message code that windows change, defined by the message code.
 #pragma once
 
 #include <map>
@@ -24,7 +27,7 @@ struct WindowClass {
   int windowCount = 0;  // live windows of the class: such a class cannot be unregistered
 };
 
-struct ScrollBarState;  // ScrollBar.cpp
+struct ScrollBarState;  // window/ScrollBar.h
 
 struct Window {
   HWND handle = nullptr;
@@ -137,6 +140,19 @@ bool GetScrollBarRect(const Window* w, int bar, RECT* out);
 void PaintScrollBars(Window* w, HDC windowDc);
 int ScrollBarHitTest(Window* w, POINT window);
 bool ScrollBarVisible(const Window* w, int bar);
+
+// The window code calls these so that focus, capture, activation, timers and
+// queued messages stay consistent when windows change.
+void OnWindowShown(Window* w, bool activate);
+void OnWindowHidden(Window* w);
+void OnWindowDisabled(Window* w);
+void OnWindowDestroying(Window* w);  // before WM_DESTROY
+void OnWindowDestroyed(HWND hwnd);   // after WM_NCDESTROY: purge queue and timers
+
+// Painting over the caret would leave a stale inverted block; BeginPaint (and
+// scrolling) hides it first and EndPaint shows it again.
+void CaretBeforePaint(HWND hwnd);
+void CaretAfterPaint(HWND hwnd);
 
 }  // namespace detail
 
