@@ -15,7 +15,7 @@
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
 #include "platform/win/input/QueueInternal.h"
-#include "platform/win/window/WindowInternal.h"
+#include "platform/win/kernel/Kernel.h"
 
 namespace win {
 

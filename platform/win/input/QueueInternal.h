@@ -151,10 +151,6 @@ void CheckMouseLeave();
 // not yet retrieved merge into the newest.
 void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Work appeared (a message posted, a window invalidated, the screen changed, a timer set):
-// a host program's loop that waits on HostLoopDescriptor() is woken.
-void NotifyHostLoop();
-
 // Makes `top` (a top-level window) the active one, with WA_ACTIVE or
 // WA_CLICKACTIVE; nullptr deactivates. Returns the previously active window.
 HWND Activate(Window* top, UINT how);

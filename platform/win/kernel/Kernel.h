@@ -154,6 +154,10 @@ void OnWindowDestroyed(HWND hwnd);   // after WM_NCDESTROY: purge queue and time
 void CaretBeforePaint(HWND hwnd);
 void CaretAfterPaint(HWND hwnd);
 
+// Work appeared (a message posted, a window invalidated, the screen changed, a timer set):
+// a host program's loop that waits on HostLoopDescriptor() is woken.
+void NotifyHostLoop();
+
 }  // namespace detail
 
 // Keeps a window object alive (not its handle) while an API function works on

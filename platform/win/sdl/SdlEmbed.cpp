@@ -28,7 +28,7 @@
 #include "platform/win/Win.h"
 #include "platform/win/input/QueueInternal.h"
 #include "platform/win/sdl/SdlBackend.h"
-#include "platform/win/window/WindowInternal.h"
+#include "platform/win/kernel/Kernel.h"
 
 namespace win {
 

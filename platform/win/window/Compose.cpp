@@ -5,7 +5,6 @@
 
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
-#include "platform/win/input/QueueInternal.h"
 #include "platform/win/window/WindowManagerImpl.h"
 
 namespace win {
