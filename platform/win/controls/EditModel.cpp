@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/win/Graphemes.h"
 #include "platform/win/Unicode.h"
 
 namespace win {
@@ -101,6 +102,14 @@ void EditModel::MoveTo(std::size_t pos, bool extend) {
   if (!extend) anchor_ = caret_;
 }
 
+std::size_t EditModel::CharLeft(std::size_t pos) const {
+  return grapheme::Previous(text_, utf8::Snap(text_, pos, multiline_));
+}
+
+std::size_t EditModel::CharRight(std::size_t pos) const {
+  return grapheme::Next(text_, utf8::Snap(text_, pos, multiline_));
+}
+
 std::size_t EditModel::WordLeft(std::size_t pos) const {
   pos = std::min(pos, text_.size());
   auto classBefore = [&](std::size_t p) { return ClassOf(DecodeUtf8At(text_, CharLeft(p))); };
@@ -126,7 +135,7 @@ std::size_t EditModel::WordRight(std::size_t pos) const {
 std::pair<std::size_t, std::size_t> EditModel::WordAt(std::size_t pos) const {
   pos = utf8::Snap(text_, pos, multiline_);
   if (text_.empty()) return {0, 0};
-  std::size_t at = pos;
+  std::size_t at = grapheme::IsBoundary(text_, pos) ? pos : grapheme::Previous(text_, pos);
   if (at == text_.size() || ClassOf(DecodeUtf8At(text_, at)) == kBreak) {
     if (at == 0) return {0, 0};
     at = CharLeft(at);  // the end of a word belongs to it
@@ -205,7 +214,7 @@ bool EditModel::ReplaceSelection(std::string_view text, bool limited, bool* trun
 bool EditModel::DeleteBackward() {
   if (HasSelection()) return ReplaceSelection({}, false);
   if (caret_ == 0) return false;
-  anchor_ = CharLeft(caret_);
+  anchor_ = grapheme::BackspaceStart(text_, caret_);
   return ReplaceSelection({}, false);
 }
 
