@@ -145,6 +145,13 @@ class TControl : public TComponent {
   bool UseRightToLeftScrollBar() const {
     return FBiDiMode == bdRightToLeft || FBiDiMode == bdRightToLeftNoAlign;
   }
+  // The window styles of the bidi mode: WS_EX_RTLREADING, WS_EX_LEFTSCROLLBAR,
+  // and WS_EX_RIGHT for right alignment.
+  void AddBiDiModeExStyle(win::DWORD& ExStyle) const;
+  // DrawText flags: the alignment mirrored under right-to-left alignment
+  // (left becomes right and back, centred stays), and DT_RTLREADING.
+  win::UINT DrawTextBiDiModeFlags(win::UINT Flags) const;
+  win::UINT DrawTextBiDiModeFlagsReadingOnly() const;
   TCursor GetCursor() const { return FCursor; }
   void SetCursor(TCursor Value);
   int GetHelpContext() const { return FHelpContext; }
@@ -434,6 +441,9 @@ class TWinControl : public TControl {
   void CMFontChanged(TMessage& Message);
   void CMShowHintChanged(TMessage& Message);
   void CMBiDiModeChanged(TMessage& Message);
+  // A class's own style bits that follow the bidi mode (an edit's alignment);
+  // a new bidi mode sets them, and the extended ones, on the window in place.
+  virtual win::DWORD BiDiModeStyleBits() const { return 0; }
   void CMCtl3DChanged(TMessage& Message);
   void CMParentCtl3DChanged(TMessage& Message);
   void CMRecreateWnd(TMessage& Message);

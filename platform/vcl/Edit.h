@@ -87,6 +87,7 @@ class TCustomEdit : public TWinControl {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
+  win::DWORD BiDiModeStyleBits() const override;
   virtual void Change();
   void UpdateHeight();
   void AdjustHeight();

@@ -37,6 +37,19 @@ int LineX(const State& s, const Measure& m, std::size_t pos) {
   return m.Width(Shown(s, s.model.LineStart(pos), pos));
 }
 
+// How far right of the formatting rectangle's left edge the line starting at
+// `lineStart` begins: ES_RIGHT and ES_CENTER move a line narrower than the
+// rectangle, keeping the caret after its last character inside; a wider line
+// scrolls as a left-aligned one does.
+int AlignShift(const State& s, const Measure& m, std::size_t lineStart) {
+  const DWORD style = Style(s.hwnd);
+  if (!(style & (ES_RIGHT | ES_CENTER))) return 0;
+  const RECT f = FormatRect(s);
+  const int room = (f.right - f.left) - 1 - LineX(s, m, s.model.LineEnd(lineStart));
+  if (room <= 0) return 0;
+  return (style & ES_RIGHT) ? room : room / 2;
+}
+
 }  // namespace
 
 HFONT FontOf(const State& s) {
@@ -76,7 +89,7 @@ RECT FormatRect(const State& s) { return s.formatSet ? s.format : DefaultFormat(
 POINT PosToClient(const State& s, const Measure& m, std::size_t pos) {
   const RECT f = FormatRect(s);
   const int line = s.model.LineOf(pos);
-  return POINT{f.left + LineX(s, m, pos) - s.xOffset,
+  return POINT{f.left + AlignShift(s, m, s.model.LineStart(pos)) + LineX(s, m, pos) - s.xOffset,
                f.top + (line - s.firstLine) * m.LineHeight()};
 }
 
@@ -91,7 +104,7 @@ std::size_t PosFromClient(const State& s, const Measure& m, POINT p) {
   }
   const std::size_t start = model.LineIndex(line);
   const std::size_t end = model.LineEnd(start);
-  const int x = p.x - f.left + s.xOffset;
+  const int x = p.x - f.left + s.xOffset - AlignShift(s, m, start);
   if (x <= 0) return start;
   std::vector<std::size_t> stops;
   for (std::size_t at = start;; at = model.CharRight(at)) {
@@ -201,15 +214,18 @@ void PaintLines(const State& s, HDC dc, const RECT& f, const RECT& clip) {
       model.HasSelection() && (GetFocus() == s.hwnd || HasStyle(s.hwnd, ES_NOHIDESEL));
   const std::size_t selStart = model.SelStart(), selEnd = model.SelEnd();
   const int lines = model.LineCount();
+  // A right-to-left reading window orders its text from the right.
+  const UINT reading =
+      (GetWindowLongPtr(s.hwnd, GWL_EXSTYLE) & WS_EX_RTLREADING) ? ETO_RTLREADING : 0;
   for (int line = s.firstLine; line < lines; ++line) {
     const int y = f.top + (line - s.firstLine) * lh;
     if (y >= clip.bottom) break;
     if (y + lh <= clip.top) continue;
     const std::size_t start = model.LineIndex(line);
     const std::size_t end = model.LineEnd(start);
-    const int x0 = f.left - s.xOffset;
+    const int x0 = f.left - s.xOffset + AlignShift(s, m, start);
     SetTextColor(dc, textColor);
-    TextOut(dc, x0, y, Shown(s, start, end));
+    ExtTextOut(dc, x0, y, reading, nullptr, Shown(s, start, end), nullptr);
     if (!showSelection || selEnd <= start || selStart > end) continue;
     const std::size_t a = std::max(selStart, start), b = std::min(selEnd, end);
     const int xa = x0 + m.Width(Shown(s, start, a));
@@ -218,7 +234,7 @@ void PaintLines(const State& s, HDC dc, const RECT& f, const RECT& clip) {
     RECT hl{xa, y, xb, y + lh};
     FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    TextOut(dc, xa, y, Shown(s, a, b));
+    ExtTextOut(dc, xa, y, reading, nullptr, Shown(s, a, b), nullptr);
   }
 }
 
