@@ -351,6 +351,14 @@ class TWinControl : public TControl {
   void SetTabOrder(int Value);
   bool GetTabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
+  // The input method while this control has the focus: none (imDisable),
+  // closed (imClose), open (imOpen and the script modes), or as it is
+  // (imDontCare); what the control found comes back when the focus leaves.
+  // ImeName is stored only: the desktop's input method is the one there is.
+  TImeMode GetImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode Value);
+  const std::string& GetImeName() const { return FImeName; }
+  void SetImeName(const std::string& Value) { FImeName = Value; }
   void GetTabOrderList(std::vector<TWinControl*>& List);
   TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
                                bool CheckParent);
@@ -457,6 +465,8 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FTabList;
   int FTabOrder = -1;  // kept while there is no parent
   bool FTabStop = false;
+  TImeMode FImeMode = imDontCare;
+  std::string FImeName;
   bool FCtl3D = true;
   bool FParentCtl3D = true;
   bool FShowing = false;
@@ -470,6 +480,12 @@ class TWinControl : public TControl {
   void UpdateTabOrder(int Value);
   void RemoveFocus(bool Removing);
   void TrackMouse(TMessage& Message);
+  void SetIme();
+  void ResetIme();
+  // What SetIme changed, for ResetIme to give back.
+  win::HIMC FImeContext = nullptr;  // taken away for imDisable
+  bool FImeOpenSet = false;
+  bool FImeWasOpen = false;
   friend class TControl;
   friend struct ControlMessageRouter;
 };

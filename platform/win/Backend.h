@@ -37,6 +37,12 @@ class Backend {
     (void)dirty;
   }
 
+  // Input methods: whether the focused window takes one (ImeMode, a window
+  // without a context), and where its candidate window goes, in screen
+  // coordinates: the caret's line.
+  virtual void EnableTextInput(bool enabled) { (void)enabled; }
+  virtual void SetTextInputRect(const RECT& screen) { (void)screen; }
+
   // A system clipboard, when the backend has one; false: the window system
   // keeps the text in-process.
   virtual bool SetClipboardText(const std::string& text) {

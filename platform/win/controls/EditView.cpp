@@ -50,6 +50,19 @@ int AlignShift(const State& s, const Measure& m, std::size_t lineStart) {
   return (style & ES_RIGHT) ? room : room / 2;
 }
 
+// The composition's place: the start of the selection it stands in for, on
+// that position's line.
+bool ComposingOnLine(const State& s, std::size_t lineStart) {
+  return s.composing && s.model.LineStart(s.model.SelStart()) == lineStart;
+}
+
+// X of the caret from the start of its line, before scrolling: inside the
+// composition while there is one.
+int CaretLineX(const State& s, const Measure& m) {
+  if (!s.composing) return LineX(s, m, s.model.Caret());
+  return LineX(s, m, s.model.SelStart()) + m.Width(s.preedit.substr(0, s.preeditCursor));
+}
+
 }  // namespace
 
 HFONT FontOf(const State& s) {
@@ -129,8 +142,21 @@ std::size_t PosFromClient(const State& s, const Measure& m, POINT p) {
 void UpdateCaret(State& s) {
   if (GetFocus() != s.hwnd) return;
   Measure m(s);
-  const POINT p = PosToClient(s, m, s.model.Caret());
+  POINT p = PosToClient(s, m, s.model.Caret());
+  if (s.composing) {
+    const POINT start = PosToClient(s, m, s.model.SelStart());
+    p = POINT{start.x + m.Width(s.preedit.substr(0, s.preeditCursor)), start.y};
+  }
   SetCaretPos(p.x, p.y);
+  // The input method's candidates open at the caret, below its line.
+  if (HIMC himc = ImmGetContext(s.hwnd)) {
+    COMPOSITIONFORM form;
+    form.dwStyle = CFS_RECT;
+    form.ptCurrentPos = p;
+    form.rcArea = RECT{p.x, p.y, p.x + 1, p.y + m.LineHeight()};
+    ImmSetCompositionWindow(himc, &form);
+    ImmReleaseContext(s.hwnd, himc);
+  }
 }
 
 // Scrolls so that the caret is inside the formatting rectangle; a jump of a
@@ -139,14 +165,15 @@ void ScrollToCaret(State& s) {
   Measure m(s);
   const RECT f = FormatRect(s);
   const int width = std::max<int>(f.right - f.left, 1);
-  const int x = LineX(s, m, s.model.Caret());
+  const int x = CaretLineX(s, m);
   const int oldX = s.xOffset, oldLine = s.firstLine;
   if (x - s.xOffset < 0)
     s.xOffset = std::max(0, x - width / 4);
   else if (x - s.xOffset >= width)
     s.xOffset = x - width + 1 + width / 4;
   // Do not leave blank room right of the text once it shrank.
-  const int lineWidth = LineX(s, m, s.model.LineEnd(s.model.Caret()));
+  const int lineWidth =
+      LineX(s, m, s.model.LineEnd(s.model.Caret())) + (s.composing ? m.Width(s.preedit) : 0);
   if (!s.model.Multiline() && s.xOffset > 0 && lineWidth - s.xOffset < width - 1)
     s.xOffset = std::max(0, std::max(lineWidth - width + 1, x - width + 1));
   if (s.model.Multiline()) {
@@ -203,6 +230,23 @@ HBRUSH PrepareColours(HWND hwnd, HDC dc) {
   return brush;
 }
 
+// The line that holds the composition: its text with the preedit in place of
+// the selection, the preedit underlined, no highlight.
+void PaintComposedLine(const State& s, const Measure& m, HDC dc, int x0, int y, std::size_t end,
+                       UINT reading) {
+  const std::size_t start = s.model.LineStart(s.model.SelStart());
+  const std::size_t at = s.model.SelStart();
+  const std::size_t resume = std::min(std::max(s.model.SelEnd(), at), end);
+  const std::string before = Shown(s, start, at);
+  ExtTextOut(dc, x0, y, reading, nullptr, before + s.preedit + Shown(s, resume, end), nullptr);
+  const int from = x0 + m.Width(before);
+  const int to = from + m.Width(s.preedit);
+  HBRUSH pen = CreateSolidBrush(GetTextColor(dc));
+  const RECT underline{from, y + m.LineHeight() - 1, to, y + m.LineHeight()};
+  FillRect(dc, &underline, pen);
+  DeleteObject(pen);
+}
+
 // The lines that cross the clip rectangle, each with the selected stretch
 // drawn over its own highlight.
 void PaintLines(const State& s, HDC dc, const RECT& f, const RECT& clip) {
@@ -225,8 +269,12 @@ void PaintLines(const State& s, HDC dc, const RECT& f, const RECT& clip) {
     const std::size_t end = model.LineEnd(start);
     const int x0 = f.left - s.xOffset + AlignShift(s, m, start);
     SetTextColor(dc, textColor);
+    if (ComposingOnLine(s, start)) {
+      PaintComposedLine(s, m, dc, x0, y, end, reading);
+      continue;
+    }
     ExtTextOut(dc, x0, y, reading, nullptr, Shown(s, start, end), nullptr);
-    if (!showSelection || selEnd <= start || selStart > end) continue;
+    if (!showSelection || s.composing || selEnd <= start || selStart > end) continue;
     const std::size_t a = std::max(selStart, start), b = std::min(selEnd, end);
     const int xa = x0 + m.Width(Shown(s, start, a));
     int xb = x0 + m.Width(Shown(s, start, b));

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/win/Backend.h"
 #include "platform/win/input/Input.h"
@@ -20,7 +21,9 @@ class StarvedLoop : public std::runtime_error {
 };
 
 struct ScriptEvent {
-  enum Kind { kMove, kButton, kWheel, kKey, kCall, kPause };
+  // kType opens the keys of a typed text (the events of its `group`): during a
+  // composition it commits the text instead and they are dropped.
+  enum Kind { kMove, kButton, kWheel, kKey, kCall, kPause, kCompose, kType };
   Kind kind = kPause;
   DWORD time = 0;
   POINT point;
@@ -29,6 +32,8 @@ struct ScriptEvent {
   int delta = 0;
   UINT vk = 0;
   char32_t codePoint = 0;
+  std::string text;  // kCompose, kType
+  unsigned group = 0;
   std::function<void()> call;
 };
 
@@ -50,11 +55,21 @@ class HeadlessBackend : public Backend {
   size_t ScriptLength() const { return script_.size(); }
   int PresentCount() const { return presents_; }
 
+  // What the window system last asked of the input method.
+  void EnableTextInput(bool enabled) override { textInput_ = enabled; }
+  void SetTextInputRect(const RECT& screen) override { textInputRect_ = screen; }
+  bool TextInputEnabled() const { return textInput_; }
+  RECT TextInputRect() const { return textInputRect_; }
+
  private:
+  void Play(ScriptEvent& e);
+
   DWORD now_ = 0;
   DWORD cursor_ = 0;
   std::deque<ScriptEvent> script_;
   int presents_ = 0;
+  bool textInput_ = true;
+  RECT textInputRect_{};
 };
 
 }  // namespace win
