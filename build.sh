@@ -19,7 +19,10 @@ ROOT=$(pwd)
 PACKAGES=(build-essential cmake ninja-build pkg-config libfreetype-dev libfontconfig-dev
   fontconfig fonts-dejavu-core fonts-liberation libpng-dev libutf8proc-dev libsdl2-dev googletest
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils libx11-dev dpkg-dev
-  libatk-bridge2.0-dev libatk1.0-dev at-spi2-core dbus python3-pyatspi)
+  libatk-bridge2.0-dev libatk1.0-dev at-spi2-core dbus python3-pyatspi
+  # A desktop input method with a table engine, for the end-to-end composition test.
+  ibus ibus-table ibus-table-cangjie5
+)
 
 install_packages() {
   local missing=()
