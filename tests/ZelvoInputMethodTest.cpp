@@ -116,6 +116,25 @@ TEST_F(ZelvoInputMethodTest, AnEmptyCompositionCancelsWithoutATrace) {
   EXPECT_EQ(combo->GetText(), "xy");
 }
 
+TEST_F(ZelvoInputMethodTest, ARightAlignedControlMakesRoomForTheComposition) {
+  combo->SetBiDiMode(bdRightToLeft);
+  session.RunUntilIdle();
+  robot.Compose("kanj");
+  session.RunUntilIdle();
+  const win::RECT area = TextArea();
+  int lo = area.right, hi = area.left - 1;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (Dark(session.Pixel(x, y))) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+  // The whole preedit shows, against the right edge.
+  EXPECT_GT(hi - lo, 15);
+  EXPECT_GT(lo, (area.left + area.right) / 2);
+  EXPECT_LT(hi, area.right);
+}
+
 TEST_F(ZelvoInputMethodTest, ImeModeTurnsTheInputMethodOffWhileTheControlHasTheFocus) {
   struct Case {
     TImeMode mode;

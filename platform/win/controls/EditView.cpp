@@ -37,23 +37,41 @@ int LineX(const State& s, const Measure& m, std::size_t pos) {
   return m.Width(Shown(s, s.model.LineStart(pos), pos));
 }
 
-// How far right of the formatting rectangle's left edge the line starting at
-// `lineStart` begins: ES_RIGHT and ES_CENTER move a line narrower than the
-// rectangle, keeping the caret after its last character inside; a wider line
-// scrolls as a left-aligned one does.
-int AlignShift(const State& s, const Measure& m, std::size_t lineStart) {
-  const DWORD style = Style(s.hwnd);
-  if (!(style & (ES_RIGHT | ES_CENTER))) return 0;
-  const RECT f = FormatRect(s);
-  const int room = (f.right - f.left) - 1 - LineX(s, m, s.model.LineEnd(lineStart));
-  if (room <= 0) return 0;
-  return (style & ES_RIGHT) ? room : room / 2;
-}
-
 // The composition's place: the start of the selection it stands in for, on
 // that position's line.
 bool ComposingOnLine(const State& s, std::size_t lineStart) {
   return s.composing && s.model.LineStart(s.model.SelStart()) == lineStart;
+}
+
+// What the line holding the composition shows: its text with the preedit in
+// place of the selection; `before` is what precedes the preedit.
+struct ComposedLine {
+  std::string before, whole;
+};
+
+ComposedLine Composed(const State& s, std::size_t lineStart) {
+  const std::size_t end = s.model.LineEnd(lineStart);
+  const std::size_t at = s.model.SelStart();
+  const std::size_t resume = std::min(std::max(s.model.SelEnd(), at), end);
+  ComposedLine line;
+  line.before = Shown(s, lineStart, at);
+  line.whole = line.before + s.preedit + Shown(s, resume, end);
+  return line;
+}
+
+// How far right of the formatting rectangle's left edge the line starting at
+// `lineStart` begins: ES_RIGHT and ES_CENTER move a line narrower than the
+// rectangle (composition included), keeping the caret after its last character
+// inside; a wider line scrolls as a left-aligned one does.
+int AlignShift(const State& s, const Measure& m, std::size_t lineStart) {
+  const DWORD style = Style(s.hwnd);
+  if (!(style & (ES_RIGHT | ES_CENTER))) return 0;
+  const RECT f = FormatRect(s);
+  const int width = ComposingOnLine(s, lineStart) ? m.Width(Composed(s, lineStart).whole)
+                                                  : LineX(s, m, s.model.LineEnd(lineStart));
+  const int room = (f.right - f.left) - 1 - width;
+  if (room <= 0) return 0;
+  return (style & ES_RIGHT) ? room : room / 2;
 }
 
 // X of the caret from the start of its line, before scrolling: inside the
@@ -232,14 +250,10 @@ HBRUSH PrepareColours(HWND hwnd, HDC dc) {
 
 // The line that holds the composition: its text with the preedit in place of
 // the selection, the preedit underlined, no highlight.
-void PaintComposedLine(const State& s, const Measure& m, HDC dc, int x0, int y, std::size_t end,
-                       UINT reading) {
-  const std::size_t start = s.model.LineStart(s.model.SelStart());
-  const std::size_t at = s.model.SelStart();
-  const std::size_t resume = std::min(std::max(s.model.SelEnd(), at), end);
-  const std::string before = Shown(s, start, at);
-  ExtTextOut(dc, x0, y, reading, nullptr, before + s.preedit + Shown(s, resume, end), nullptr);
-  const int from = x0 + m.Width(before);
+void PaintComposedLine(const State& s, const Measure& m, HDC dc, int x0, int y, UINT reading) {
+  const ComposedLine line = Composed(s, s.model.LineStart(s.model.SelStart()));
+  ExtTextOut(dc, x0, y, reading, nullptr, line.whole, nullptr);
+  const int from = x0 + m.Width(line.before);
   const int to = from + m.Width(s.preedit);
   HBRUSH pen = CreateSolidBrush(GetTextColor(dc));
   const RECT underline{from, y + m.LineHeight() - 1, to, y + m.LineHeight()};
@@ -270,7 +284,7 @@ void PaintLines(const State& s, HDC dc, const RECT& f, const RECT& clip) {
     const int x0 = f.left - s.xOffset + AlignShift(s, m, start);
     SetTextColor(dc, textColor);
     if (ComposingOnLine(s, start)) {
-      PaintComposedLine(s, m, dc, x0, y, end, reading);
+      PaintComposedLine(s, m, dc, x0, y, reading);
       continue;
     }
     ExtTextOut(dc, x0, y, reading, nullptr, Shown(s, start, end), nullptr);
