@@ -86,6 +86,25 @@ TEST_F(EditTest, KeysMoveByWholeCharactersAndWords) {
   EXPECT_EQ(Text(e), "");
 }
 
+TEST_F(EditTest, ShiftArrowsAndBackspaceTakeWholeClusters) {
+  // "e" + combining acute (3 bytes), then a thumbs-up with a skin tone (8 bytes).
+  HWND e = MakeEdit(0, "e\xCC\x81\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
+  host.Click(e, 150, 5);
+  EXPECT_EQ(Sel(e).first, 11u);
+  robot.KeyDown(VK_SHIFT);
+  robot.Key(VK_LEFT);
+  robot.KeyUp(VK_SHIFT);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{3, 11}));
+  robot.Key(VK_RIGHT);
+  robot.Key(VK_BACK);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(e), "e\xCC\x81");
+  robot.Key(VK_BACK);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(e), "");
+}
+
 TEST_F(EditTest, MouseDragAndDoubleClickSelect) {
   HWND e = MakeEdit(0, "alpha beta gamma");
   host.Click(e, 2, 5);
