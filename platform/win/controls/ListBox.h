@@ -25,6 +25,9 @@
 //     LBS_OWNERDRAWFIXED asks WM_MEASUREITEM once at creation and
 //     LBS_OWNERDRAWVARIABLE once per row as it is added. LB_SETITEMHEIGHT takes 1
 //     to 255 pixels.
+//   - A standard list with WS_EX_RIGHT draws its rows from the right edge, and
+//     with WS_EX_RTLREADING right to left; WS_EX_LEFTSCROLLBAR puts its bar on
+//     the left (as for any window).
 // Not provided: LBS_MULTICOLUMN, LBS_NODATA (LB_SETCOUNT), LBS_USETABSTOPS,
 // horizontal scrolling, WM_VKEYTOITEM/WM_CHARTOITEM, WM_DELETEITEM.
 #pragma once
