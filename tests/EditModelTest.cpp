@@ -232,6 +232,26 @@ TEST(EditModelClusters, WordsNeverSplitACluster) {
   EXPECT_EQ(m.WordLeft(3), 0u);
 }
 
+TEST(EditModelClusters, WalkingALongRunOfFlagsReadsItOnce) {
+  // Each flag's place depends on the pairs from the run's start; walking the
+  // run step by step must not read back to it at every step.
+  std::string flags;
+  for (int i = 0; i < 20000; ++i) flags += "\U0001F1EB\U0001F1F7";
+  EditModel m;
+  m.SetText(flags + " x");
+  std::size_t steps = 0, at = 0;
+  while (at < flags.size()) {
+    const std::size_t next = m.CharRight(at);
+    ASSERT_EQ(next, at + 8);
+    at = next;
+    ++steps;
+  }
+  EXPECT_EQ(steps, 20000u);
+  EXPECT_EQ(m.WordLeft(flags.size()), 0u);  // one run of symbols
+  EXPECT_EQ(m.WordAt(flags.size() / 2 + 4), (std::pair<std::size_t, std::size_t>{0, flags.size()}));
+  EXPECT_EQ(m.CharLeft(flags.size() - 4), flags.size() - 8);  // from inside the last flag
+}
+
 TEST(EditModelClusters, ABaseWithThousandsOfMarksIsOneStep) {
   std::string marks = "a";
   for (int i = 0; i < 20000; ++i) marks += "\u0301";

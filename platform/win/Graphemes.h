@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace win::grapheme {
 
@@ -20,6 +21,10 @@ std::size_t Next(std::string_view s, std::size_t i);
 std::size_t Previous(std::string_view s, std::size_t i);
 // True when a cluster starts at `i` (the start and the end of the text count).
 bool IsBoundary(std::string_view s, std::size_t i);
+// Every boundary, 0 and the length included, in one read. A single step back in
+// a run of flags reads to the run's start (pairs count from there); callers that
+// step through a whole text keep this instead.
+std::vector<std::size_t> Boundaries(std::string_view s);
 
 // Where Backspace at `caret` starts deleting. Clusters of Latin, Greek and
 // Cyrillic letters, emoji and flags go whole, as their readers see one

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace win {
 
@@ -80,7 +81,11 @@ class EditModel {
   void SetLimit(std::size_t limit) { limit_ = limit; }
 
  private:
+  // The cluster boundaries of the text, found when first needed after a change.
+  const std::vector<std::size_t>& Stops() const;
+
   std::string text_;
+  mutable std::vector<std::size_t> stops_;  // empty: not yet found
   std::size_t caret_ = 0;
   std::size_t anchor_ = 0;
   std::size_t limit_ = kDefaultLimit;

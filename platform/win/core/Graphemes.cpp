@@ -272,6 +272,16 @@ bool IsBoundary(std::string_view s, std::size_t i) {
   return found;
 }
 
+std::vector<std::size_t> Boundaries(std::string_view s) {
+  std::vector<std::size_t> all;
+  Scan(s, 0, [&](std::size_t b) {
+    all.push_back(b);
+    return true;
+  });
+  if (all.back() != s.size()) all.push_back(s.size());
+  return all;
+}
+
 std::size_t BackspaceStart(std::string_view s, std::size_t caret) {
   caret = std::min(caret, s.size());
   const std::size_t start = Previous(s, caret);
