@@ -116,6 +116,22 @@ TEST_F(ZelvoInputMethodTest, AnEmptyCompositionCancelsWithoutATrace) {
   EXPECT_EQ(combo->GetText(), "xy");
 }
 
+TEST_F(ZelvoInputMethodTest, WithThePopupOpenTheCommittedTextIsTypedIntoTheControl) {
+  combo->DropDown();
+  session.RunUntilIdle();
+  ASSERT_TRUE(combo->GetDroppedDown());
+  robot.Compose("ka");
+  robot.Then([this] {
+    EXPECT_EQ(combo->GetText(), "");
+    EXPECT_TRUE(changes.empty());
+  });
+  robot.Type("\xE6\x97\xA5\xE6\x9C\xAC");
+  session.RunUntilIdle();
+  EXPECT_TRUE(combo->GetDroppedDown());
+  EXPECT_EQ(combo->GetText(), "\xE6\x97\xA5\xE6\x9C\xAC");
+  EXPECT_EQ(combo->FListBox->GetItemIndex(), 2);  // the list follows the typed text
+}
+
 TEST_F(ZelvoInputMethodTest, ARightAlignedControlMakesRoomForTheComposition) {
   combo->SetBiDiMode(bdRightToLeft);
   session.RunUntilIdle();
