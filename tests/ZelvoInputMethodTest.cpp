@@ -116,6 +116,23 @@ TEST_F(ZelvoInputMethodTest, AnEmptyCompositionCancelsWithoutATrace) {
   EXPECT_EQ(combo->GetText(), "xy");
 }
 
+TEST_F(ZelvoInputMethodTest, MovingTheFocusAbandonsTheComposition) {
+  auto* other = new zelvo::TZelvo(form);
+  other->SetParent(form);
+  other->SetBounds(10, 60, 145, 21);
+  session.RunUntilIdle();
+  robot.Compose("kanj");
+  robot.Then([&] { other->SetFocus(); });
+  robot.Type("a");  // no composition left to commit: a key in the other control
+  session.RunUntilIdle();
+  EXPECT_EQ(combo->GetText(), "");
+  // The preedit went with the focus (and so did the caret): nothing is drawn.
+  const std::vector<int> rows = InkRows();
+  EXPECT_EQ(rows, std::vector<int>(rows.size(), 0));
+  EXPECT_EQ(other->GetText(), "a");
+  EXPECT_EQ(session.GetBackend().CancelledCompositions(), 1);
+}
+
 TEST_F(ZelvoInputMethodTest, WithThePopupOpenTheCommittedTextIsTypedIntoTheControl) {
   combo->DropDown();
   session.RunUntilIdle();

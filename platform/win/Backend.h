@@ -42,6 +42,9 @@ class Backend {
   // coordinates: the caret's line.
   virtual void EnableTextInput(bool enabled) { (void)enabled; }
   virtual void SetTextInputRect(const RECT& screen) { (void)screen; }
+  // The composition ended without a result (its window lost the focus or the
+  // input method): the backend's input method drops its preedit too.
+  virtual void CancelComposition() {}
 
   // A system clipboard, when the backend has one; false: the window system
   // keeps the text in-process.

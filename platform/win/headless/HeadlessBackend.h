@@ -58,6 +58,8 @@ class HeadlessBackend : public Backend {
   // What the window system last asked of the input method.
   void EnableTextInput(bool enabled) override { textInput_ = enabled; }
   void SetTextInputRect(const RECT& screen) override { textInputRect_ = screen; }
+  void CancelComposition() override { ++cancelledCompositions_; }
+  int CancelledCompositions() const { return cancelledCompositions_; }
   bool TextInputEnabled() const { return textInput_; }
   RECT TextInputRect() const { return textInputRect_; }
 
@@ -70,6 +72,7 @@ class HeadlessBackend : public Backend {
   int presents_ = 0;
   bool textInput_ = true;
   RECT textInputRect_{};
+  int cancelledCompositions_ = 0;
 };
 
 }  // namespace win

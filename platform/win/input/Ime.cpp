@@ -51,6 +51,7 @@ void Abandon(Impl& q) {
   q.ime.cursor = 0;
   const HWND target = q.ime.target;
   q.ime.target = nullptr;
+  if (System* system = System::Current()) system->GetBackend().CancelComposition();
   if (detail::FromHandle(target)) SendMessage(target, WM_IME_ENDCOMPOSITION, 0, 0);
 }
 

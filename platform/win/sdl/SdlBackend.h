@@ -42,6 +42,7 @@ class SdlBackend : public Backend {
   // window at the caret (SdlHostWindows.cpp).
   void EnableTextInput(bool enabled) override;
   void SetTextInputRect(const RECT& screen) override;
+  void CancelComposition() override;
   // The screen the window system should have: the display's bounds and usable
   // area (without panels) in host-window mode, the window's size otherwise.
   int ScreenWidth() const { return screenWidth_; }

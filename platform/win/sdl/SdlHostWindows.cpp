@@ -434,6 +434,13 @@ void SdlBackend::EnableTextInput(bool enabled) {
     SDL_StopTextInput();
 }
 
+// Stopping text input resets the desktop's input method, preedit and all.
+void SdlBackend::CancelComposition() {
+  if (!SDL_IsTextInputActive()) return;
+  SDL_StopTextInput();
+  SDL_StartTextInput();
+}
+
 // SDL wants the rectangle in the coordinates of the window that has the
 // keyboard: the host window under it, or the one virtual-screen window.
 void SdlBackend::SetTextInputRect(const RECT& screen) {
