@@ -198,5 +198,18 @@ TEST_F(ZelvoInputMethodTest, ImeModeTurnsTheInputMethodOffWhileTheControlHasTheF
   }
 }
 
+TEST_F(ZelvoInputMethodTest, TheOpenPopupAsksTheControlsImeMode) {
+  combo->SetImeMode(imDisable);
+  combo->DropDown();
+  session.RunUntilIdle();
+  ASSERT_TRUE(combo->GetDroppedDown());
+  EXPECT_FALSE(session.GetBackend().TextInputEnabled());
+  robot.Compose("ka");
+  robot.Then([] { EXPECT_FALSE(win::InputComposing()); });
+  robot.Type("x");
+  session.RunUntilIdle();
+  EXPECT_EQ(combo->GetText(), "x");  // typed as a key, through the popup
+}
+
 }  // namespace
 }  // namespace zelvotest
