@@ -23,7 +23,10 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libfreetype-dev libfontco
   # the GTK 4 peer of the matching benchmark (bench/GtkPeer.cpp)
   libgtk-4-dev
   # examples/qt-host (a form inside a Qt window) and its end-to-end test's window manager
-  qtbase5-dev openbox)
+  qtbase5-dev openbox
+  # A desktop input method with a table engine, for the end-to-end composition test.
+  ibus ibus-table ibus-table-cangjie5
+)
 
 install_packages() {
   local missing=()

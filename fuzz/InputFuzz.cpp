@@ -1,6 +1,7 @@
 // Turns arbitrary bytes into what a user does with a control that has items: clicks on
 // the drop button, the popup's rows and its bar, drags with rests at the list's edges,
-// double clicks, the wheel, keys and typed characters, in the edit and in the popup.
+// double clicks, the wheel, keys, typed characters and an input method's compositions,
+// in the edit and in the popup.
 // The first byte chooses the control's style, selection mode, pinning and dragging; the
 // rest is read as (gesture, argument) pairs, each played to the end before the next.
 //
@@ -60,6 +61,8 @@ const win::UINT kKeys[] = {win::VK_UP,     win::VK_DOWN,   win::VK_LEFT,  win::V
                            win::VK_BACK,   win::VK_DELETE, win::VK_SPACE, win::VK_INSERT};
 const char* const kTyped[] = {"a",  "A", "b",        "n",        "1",        "2", ",",
                               "\"", " ", "\xC3\xA9", "\xC3\x9F", "\xC4\xB1", "z", "e\xCC\x81"};
+// An input method's preedits (the empty one cancels); the next typed text commits.
+const char* const kComposed[] = {"k", "\xE6\x97\xA5", "", "\xE0\xA4\x95\xE0\xA5\x8D"};
 
 class Player {
  public:
@@ -95,7 +98,10 @@ class Player {
         robot.Key(kKeys[arg % std::size(kKeys)]);
         break;
       case 6:
-        robot.Type(kTyped[arg % std::size(kTyped)]);
+        if (arg >= 0xF0)
+          robot.Compose(kComposed[arg % std::size(kComposed)]);
+        else
+          robot.Type(kTyped[arg % std::size(kTyped)]);
         break;
       case 7: {  // press on a row, drag to an edge or beyond it, rest there, release
         if (!Dropped() || count == 0) return ClickText(arg);

@@ -144,5 +144,123 @@ TEST(EditModel, WordMovesAndWordUnderThePointer) {
   EXPECT_EQ(m.Text(), "Hello, big  ");
 }
 
+// Every text is given with the boundaries the caret stops at, in bytes.
+struct ClusterCase {
+  const char* what;
+  std::string text;
+  std::vector<std::size_t> stops;
+  bool multiline = false;
+};
+
+const ClusterCase kClusterCases[] = {
+    {.what = "accent as its own code point", .text = "e\u0301a", .stops = {0, 3, 4}},
+    {.what = "emoji with a skin tone", .text = "\U0001F44D\U0001F3FDx", .stops = {0, 8, 9}},
+    {.what = "joined family",
+     .text = "\U0001F468\u200D\U0001F469\u200D\U0001F467!",
+     .stops = {0, 18, 19}},
+    {.what = "two flags", .text = "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", .stops = {0, 8, 16}},
+    {.what = "Hangul in jamo, then precomposed",
+     .text = "\u1112\u1161\u11AB\uAC00",
+     .stops = {0, 9, 12}},
+    {.what = "Devanagari conjunct with its vowel sign",
+     .text = "\u0915\u094D\u0937\u093F",
+     .stops = {0, 12}},
+    {.what = "namaste", .text = "\u0928\u092E\u0938\u094D\u0924\u0947", .stops = {0, 3, 6, 18}},
+    {.what = "Thai vowel", .text = "\u0E01\u0E33\u0E02", .stops = {0, 6, 9}},
+    {.what = "Arabic with a fatha, then Hebrew",
+     .text = "\u0628\u064E \u05D0",
+     .stops = {0, 4, 5, 7}},
+    {.what = "line break pair", .text = "a\r\nb", .stops = {0, 1, 3, 4}, .multiline = true},
+    {.what = "malformed bytes", .text = "a\xC3(\xCC\x81", .stops = {0, 1, 2, 5}},
+};
+
+TEST(EditModelClusters, CaretMovesStepOverWholeClusters) {
+  for (const ClusterCase& c : kClusterCases) {
+    EditModel m(c.multiline);
+    m.SetText(c.text);
+    std::vector<std::size_t> forward{0};
+    for (std::size_t at = 0; at < m.Length();) forward.push_back(at = m.CharRight(at));
+    EXPECT_EQ(forward, c.stops) << c.what;
+    std::vector<std::size_t> backward{m.Length()};
+    for (std::size_t at = m.Length(); at > 0;)
+      backward.insert(backward.begin(), at = m.CharLeft(at));
+    EXPECT_EQ(backward, c.stops) << c.what;
+    // From inside a cluster (a position EM_SETSEL may give) to its edges.
+    for (std::size_t k = 0; k + 1 < c.stops.size(); ++k) {
+      for (std::size_t in = c.stops[k] + 1; in < c.stops[k + 1]; ++in) {
+        if (utf8::Snap(m.Text(), in, c.multiline) != in) continue;
+        EXPECT_EQ(m.CharLeft(in), c.stops[k]) << c.what << " at " << in;
+        EXPECT_EQ(m.CharRight(in), c.stops[k + 1]) << c.what << " at " << in;
+      }
+    }
+    // Delete removes the first cluster whole.
+    m.MoveTo(0, false);
+    ASSERT_TRUE(m.DeleteForward());
+    EXPECT_EQ(m.Text(), c.text.substr(c.stops[1])) << c.what;
+  }
+}
+
+TEST(EditModelClusters, BackspaceTakesWholeLatinAndEmojiClustersButOneMarkElsewhere) {
+  struct Case {
+    std::string text, left;
+  } cases[] = {
+      {"ae\u0301", "a"},               // Latin letter and accent go together
+      {"\u03B1\u0301", ""},            // so do Greek
+      {"x\U0001F44D\U0001F3FD", "x"},  // an emoji with its modifier
+      {"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", "\U0001F1EB\U0001F1F7"},  // one flag
+      {"\u0915\u094D\u0937\u093F", "\u0915\u094D\u0937"},                    // only the vowel sign
+      {"\u1112\u1161\u11AB", "\u1112\u1161"},                                // only the last jamo
+      {"\u0628\u064E", "\u0628"},                                            // only the fatha
+  };
+  for (const Case& c : cases) {
+    EditModel m;
+    m.SetText(c.text);
+    m.MoveTo(m.Length(), false);
+    ASSERT_TRUE(m.DeleteBackward());
+    EXPECT_EQ(m.Text(), c.left) << c.text;
+    EXPECT_EQ(m.Caret(), c.left.size());
+  }
+}
+
+TEST(EditModelClusters, WordsNeverSplitACluster) {
+  EditModel m;
+  m.SetText("!\u0301ab \U0001F44D\U0001F3FD\U0001F44D x");
+  using Span = std::pair<std::size_t, std::size_t>;
+  EXPECT_EQ(m.WordAt(3), (Span{3, 5}));    // the mark belongs to "!", not to the word after it
+  EXPECT_EQ(m.WordAt(10), (Span{6, 18}));  // the emoji run, modifier included
+  EXPECT_EQ(m.WordRight(0), 3u);
+  EXPECT_EQ(m.WordLeft(3), 0u);
+}
+
+TEST(EditModelClusters, WalkingALongRunOfFlagsReadsItOnce) {
+  // Each flag's place depends on the pairs from the run's start; walking the
+  // run step by step must not read back to it at every step.
+  std::string flags;
+  for (int i = 0; i < 20000; ++i) flags += "\U0001F1EB\U0001F1F7";
+  EditModel m;
+  m.SetText(flags + " x");
+  std::size_t steps = 0, at = 0;
+  while (at < flags.size()) {
+    const std::size_t next = m.CharRight(at);
+    ASSERT_EQ(next, at + 8);
+    at = next;
+    ++steps;
+  }
+  EXPECT_EQ(steps, 20000u);
+  EXPECT_EQ(m.WordLeft(flags.size()), 0u);  // one run of symbols
+  EXPECT_EQ(m.WordAt(flags.size() / 2 + 4), (std::pair<std::size_t, std::size_t>{0, flags.size()}));
+  EXPECT_EQ(m.CharLeft(flags.size() - 4), flags.size() - 8);  // from inside the last flag
+}
+
+TEST(EditModelClusters, ABaseWithThousandsOfMarksIsOneStep) {
+  std::string marks = "a";
+  for (int i = 0; i < 20000; ++i) marks += "\u0301";
+  EditModel m;
+  m.SetText(marks + "b");
+  EXPECT_EQ(m.CharRight(0), marks.size());
+  EXPECT_EQ(m.CharLeft(marks.size()), 0u);
+  EXPECT_EQ(m.CharLeft(marks.size() - 2), 0u);
+}
+
 }  // namespace
 }  // namespace win

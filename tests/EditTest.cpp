@@ -86,6 +86,25 @@ TEST_F(EditTest, KeysMoveByWholeCharactersAndWords) {
   EXPECT_EQ(Text(e), "");
 }
 
+TEST_F(EditTest, ShiftArrowsAndBackspaceTakeWholeClusters) {
+  // "e" + combining acute (3 bytes), then a thumbs-up with a skin tone (8 bytes).
+  HWND e = MakeEdit(0, "e\xCC\x81\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
+  host.Click(e, 150, 5);
+  EXPECT_EQ(Sel(e).first, 11u);
+  robot.KeyDown(VK_SHIFT);
+  robot.Key(VK_LEFT);
+  robot.KeyUp(VK_SHIFT);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{3, 11}));
+  robot.Key(VK_RIGHT);
+  robot.Key(VK_BACK);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(e), "e\xCC\x81");
+  robot.Key(VK_BACK);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(e), "");
+}
+
 TEST_F(EditTest, MouseDragAndDoubleClickSelect) {
   HWND e = MakeEdit(0, "alpha beta gamma");
   host.Click(e, 2, 5);
@@ -117,6 +136,28 @@ TEST_F(EditTest, MouseDragAndDoubleClickSelect) {
   robot.KeyUp(VK_SHIFT);
   host.session.RunUntilIdle();
   EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{0, 13}));
+}
+
+TEST_F(EditTest, AlignedTextKeepsItsPositionsWhereItIsDrawn) {
+  // The edit is 200 wide; "abc" sits at its right edge or in its middle, and
+  // clicks and caret places follow the text there.
+  struct Case {
+    DWORD style;
+    int minStart, maxStart;
+  } cases[] = {{ES_RIGHT, 160, 197}, {ES_CENTER, 80, 100}, {ES_LEFT, 0, 2}};
+  for (const Case& c : cases) {
+    HWND e = MakeEdit(c.style, "abc");
+    const int start = GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, 0, 0));
+    const int second = GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, 1, 0));
+    EXPECT_GE(start, c.minStart) << c.style;
+    EXPECT_LE(start, c.maxStart) << c.style;
+    host.Click(e, start - 1, 5);
+    EXPECT_EQ(Sel(e).first, 0u) << c.style;
+    host.Click(e, second + 1, 5);
+    EXPECT_EQ(Sel(e).first, 1u) << c.style;
+    robot.Wait(1000);
+    DestroyWindow(e);
+  }
 }
 
 TEST_F(EditTest, PasteIsCutAtTheLimitButSetTextIsNot) {

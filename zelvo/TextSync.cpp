@@ -327,4 +327,10 @@ void TCustomZelvo::SetBiDiMode(TBiDiMode Value) {
   if (FListBox) FListBox->SetBiDiMode(GetBiDiMode());
 }
 
+void TCustomZelvo::SetImeMode(TImeMode Value) {
+  TCustomEdit::SetImeMode(Value);
+  if (FListBox) FListBox->SetImeMode(Value);
+  if (FButtonPanel) FButtonPanel->SetImeMode(Value);
+}
+
 }  // namespace zelvo

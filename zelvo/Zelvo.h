@@ -139,6 +139,9 @@ class TCustomZelvo : public vcl::TCustomEdit {
   std::string GetText() override;
   void SetText(const std::string& Value) override;
   void SetBiDiMode(vcl::TBiDiMode Value) override;
+  // The popup's list and bar take it too: while the popup is open they have the
+  // keyboard, and what is typed there goes into the control.
+  void SetImeMode(vcl::TImeMode Value);
 
   const vcl::TNotifyEvent& GetOnDropUp() const { return FOnDropUp; }
   void SetOnDropUp(vcl::TNotifyEvent Value) { FOnDropUp = std::move(Value); }

@@ -144,6 +144,13 @@ class TControl : public TComponent {
   bool UseRightToLeftScrollBar() const {
     return FBiDiMode == bdRightToLeft || FBiDiMode == bdRightToLeftNoAlign;
   }
+  // The window styles of the bidi mode: WS_EX_RTLREADING, WS_EX_LEFTSCROLLBAR,
+  // and WS_EX_RIGHT for right alignment.
+  void AddBiDiModeExStyle(win::DWORD& ExStyle) const;
+  // DrawText flags: the alignment mirrored under right-to-left alignment
+  // (left becomes right and back, centred stays), and DT_RTLREADING.
+  win::UINT DrawTextBiDiModeFlags(win::UINT Flags) const;
+  win::UINT DrawTextBiDiModeFlagsReadingOnly() const;
   TCursor GetCursor() const { return FCursor; }
   void SetCursor(TCursor Value);
   int GetHelpContext() const { return FHelpContext; }
@@ -343,6 +350,14 @@ class TWinControl : public TControl {
   void SetTabOrder(int Value);
   bool GetTabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
+  // The input method while this control has the focus: none (imDisable),
+  // closed (imClose), open (imOpen and the script modes), or as it is
+  // (imDontCare); what the control found comes back when the focus leaves.
+  // ImeName is stored only: the desktop's input method is the one there is.
+  TImeMode GetImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode Value);
+  const std::string& GetImeName() const { return FImeName; }
+  void SetImeName(const std::string& Value) { FImeName = Value; }
   void GetTabOrderList(std::vector<TWinControl*>& List);
   TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
                                bool CheckParent);
@@ -433,6 +448,9 @@ class TWinControl : public TControl {
   void CMFontChanged(TMessage& Message);
   void CMShowHintChanged(TMessage& Message);
   void CMBiDiModeChanged(TMessage& Message);
+  // A class's own style bits that follow the bidi mode (an edit's alignment);
+  // a new bidi mode sets them, and the extended ones, on the window in place.
+  virtual win::DWORD BiDiModeStyleBits() const { return 0; }
   void CMCtl3DChanged(TMessage& Message);
   void CMParentCtl3DChanged(TMessage& Message);
   void CMRecreateWnd(TMessage& Message);
@@ -446,6 +464,8 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FTabList;
   int FTabOrder = -1;  // kept while there is no parent
   bool FTabStop = false;
+  TImeMode FImeMode = imDontCare;
+  std::string FImeName;
   bool FCtl3D = true;
   bool FParentCtl3D = true;
   bool FShowing = false;
@@ -459,6 +479,12 @@ class TWinControl : public TControl {
   void UpdateTabOrder(int Value);
   void RemoveFocus(bool Removing);
   void TrackMouse(TMessage& Message);
+  void SetIme();
+  void ResetIme();
+  // What SetIme changed, for ResetIme to give back.
+  win::HIMC FImeContext = nullptr;  // taken away for imDisable
+  bool FImeOpenSet = false;
+  bool FImeWasOpen = false;
   friend class TControl;
   friend struct ControlMessageRouter;
 };

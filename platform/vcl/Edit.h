@@ -9,24 +9,6 @@
 
 namespace vcl {
 
-enum TImeMode {
-  imDisable,
-  imClose,
-  imOpen,
-  imDontCare,
-  imSAlpha,
-  imAlpha,
-  imHira,
-  imSKata,
-  imKata,
-  imChinese,
-  imSHanguel,
-  imHanguel
-};
-inline constexpr const char* kImeModeNames[] = {
-    "imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha",   "imAlpha",
-    "imHira",    "imSKata", "imKata", "imChinese",  "imSHanguel", "imHanguel"};
-
 class TCustomEdit : public TWinControl {
   VCL_CLASS(TCustomEdit)
  public:
@@ -58,11 +40,6 @@ class TCustomEdit : public TWinControl {
   void SetPasswordChar(char32_t Value);
   bool GetReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
-  // Stored only: there is no input method here.
-  TImeMode GetImeMode() const { return FImeMode; }
-  void SetImeMode(TImeMode Value) { FImeMode = Value; }
-  const std::string& GetImeName() const { return FImeName; }
-  void SetImeName(const std::string& Value) { FImeName = Value; }
 
   // Selection in bytes of the UTF-8 text (the window's unit).
   int GetSelStart();
@@ -87,6 +64,7 @@ class TCustomEdit : public TWinControl {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
+  win::DWORD BiDiModeStyleBits() const override;
   virtual void Change();
   void UpdateHeight();
   void AdjustHeight();
@@ -106,8 +84,6 @@ class TCustomEdit : public TWinControl {
   bool FOEMConvert = false;
   char32_t FPasswordChar = 0;
   bool FReadOnly = false;
-  TImeMode FImeMode = imDontCare;
-  std::string FImeName;
   bool FCreating = false;
 };
 

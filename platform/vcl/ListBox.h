@@ -121,10 +121,6 @@ class TCustomListBox : public TWinControl {
   int GetTabWidth() const { return FTabWidth; }
   void SetTabWidth(int Value) { FTabWidth = Value < 0 ? 0 : Value; }
   // Stored only: there is no input method here.
-  TImeMode GetImeMode() const { return FImeMode; }
-  void SetImeMode(TImeMode Value) { FImeMode = Value; }
-  const std::string& GetImeName() const { return FImeName; }
-  void SetImeName(const std::string& Value) { FImeName = Value; }
 
   // The row at a client point. Existing: -1 outside the client area or below the last
   // row; otherwise the row count for points below the rows.
@@ -160,8 +156,6 @@ class TCustomListBox : public TWinControl {
   TBorderStyle FBorderStyle = bsSingle;
   int FColumns = 0;
   int FTabWidth = 0;
-  TImeMode FImeMode = imDontCare;
-  std::string FImeName;
   // Kept across a recreated window.
   int FSaveItemIndex = -1;
   int FSaveTopIndex = 0;

@@ -38,6 +38,15 @@ class Backend {
     (void)dirty;
   }
 
+  // Input methods: whether the focused window takes one (ImeMode, a window
+  // without a context), and where its candidate window goes, in screen
+  // coordinates: the caret's line.
+  virtual void EnableTextInput(bool enabled) { (void)enabled; }
+  virtual void SetTextInputRect(const RECT& screen) { (void)screen; }
+  // The composition ended without a result (its window lost the focus or the
+  // input method): the backend's input method drops its preedit too.
+  virtual void CancelComposition() {}
+
   // A system clipboard, when the backend has one; false: the window system
   // keeps the text in-process.
   virtual bool SetClipboardText(const std::string& text) {

@@ -1,12 +1,18 @@
 // The text of an edit control apart from its window: a UTF-8 buffer, the
 // caret and the selection (in bytes, never inside a character), word and line
 // boundaries, and the length limit. Pure data, tested on its own.
+//
+// The caret keys, Delete and words step by grapheme cluster (Graphemes.h), so
+// an accent, an emoji's modifier or a conjunct's virama is never left alone;
+// positions set from outside (EM_SETSEL) may still fall between the code
+// points of a cluster. Backspace follows grapheme::BackspaceStart.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace win {
 
@@ -51,9 +57,9 @@ class EditModel {
   // Moves the caret; `extend` keeps the anchor (Shift), else both move.
   void MoveTo(std::size_t pos, bool extend);
 
-  // Caret targets.
-  std::size_t CharLeft(std::size_t pos) const { return utf8::Previous(text_, pos, multiline_); }
-  std::size_t CharRight(std::size_t pos) const { return utf8::Next(text_, pos, multiline_); }
+  // Caret targets: the neighbouring cluster boundaries.
+  std::size_t CharLeft(std::size_t pos) const;
+  std::size_t CharRight(std::size_t pos) const;
   std::size_t WordLeft(std::size_t pos) const;
   std::size_t WordRight(std::size_t pos) const;
   // The word (or run of blanks, or of punctuation) around `pos`.
@@ -67,15 +73,19 @@ class EditModel {
   // Editing. Each returns whether the text changed. Typed and pasted text is cut
   // at the limit (on a character boundary); `truncated` reports that.
   bool ReplaceSelection(std::string_view text, bool limited = true, bool* truncated = nullptr);
-  bool DeleteBackward();  // Backspace: the selection, or the character before the caret
-  bool DeleteForward();   // Delete: the selection, or the character after the caret
+  bool DeleteBackward();  // Backspace: the selection, or what BackspaceStart gives
+  bool DeleteForward();   // Delete: the selection, or the cluster after the caret
   bool DeleteWordBackward();
 
   std::size_t Limit() const { return limit_; }
   void SetLimit(std::size_t limit) { limit_ = limit; }
 
  private:
+  // The cluster boundaries of the text, found when first needed after a change.
+  const std::vector<std::size_t>& Stops() const;
+
   std::string text_;
+  mutable std::vector<std::size_t> stops_;  // empty: not yet found
   std::size_t caret_ = 0;
   std::size_t anchor_ = 0;
   std::size_t limit_ = kDefaultLimit;

@@ -28,6 +28,9 @@
 //   - The rows may be another's: LB_SETMODEL (ListBoxSearch.h) gives the window a
 //     model of rows to work on in place of its own, kept by its owner, as the
 //     component list's items do.
+//   - A standard list with WS_EX_RIGHT draws its rows from the right edge, and
+//     with WS_EX_RTLREADING right to left; WS_EX_LEFTSCROLLBAR puts its bar on
+//     the left (as for any window).
 // Not provided: LBS_MULTICOLUMN, LBS_NODATA (LB_SETCOUNT), LBS_USETABSTOPS,
 // horizontal scrolling, WM_VKEYTOITEM/WM_CHARTOITEM, WM_DELETEITEM.
 #pragma once

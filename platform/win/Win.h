@@ -155,6 +155,24 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 DWORD GetTickCount();
 
 // ---------------------------------------------------------------------------
+// Input methods (Ime.cpp). One context serves every window; a window without
+// one (ImmAssociateContext(hwnd, nullptr)) gets no composition, and a closed
+// context lets keys type plainly. Strings are UTF-8 and positions count bytes.
+HIMC ImmGetContext(HWND hwnd);
+BOOL ImmReleaseContext(HWND hwnd, HIMC himc);
+// Returns the context the window had; nullptr takes the window's away.
+HIMC ImmAssociateContext(HWND hwnd, HIMC himc);
+BOOL ImmGetOpenStatus(HIMC himc);
+BOOL ImmSetOpenStatus(HIMC himc, BOOL open);
+// GCS_COMPSTR, GCS_RESULTSTR: the string's length in bytes, copied into `buf`
+// when `bufLen` allows (no terminating NUL); GCS_CURSORPOS: the cursor's byte
+// offset in the composition. IMM_ERROR_NODATA for anything else.
+LONG ImmGetCompositionString(HIMC himc, DWORD index, void* buf, DWORD bufLen);
+// Places the candidate window: the backend hears the point (and rectangle) in
+// screen coordinates of the focused window's client area.
+BOOL ImmSetCompositionWindow(HIMC himc, const COMPOSITIONFORM* form);
+
+// ---------------------------------------------------------------------------
 // Scroll bars of WS_VSCROLL / WS_HSCROLL windows (ScrollBar.cpp)
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* si, BOOL redraw);
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* si);

@@ -50,6 +50,8 @@ struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 struct HMENU__;
 using HMENU = HMENU__*;
+struct HIMC__;
+using HIMC = HIMC__*;  // an input method context
 
 inline constexpr COLORREF RGB(int r, int g, int b) {
   return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
@@ -90,6 +92,14 @@ struct RECT {
   LONG right = 0;
   LONG bottom = 0;
   friend bool operator==(const RECT&, const RECT&) = default;
+};
+
+// Where an input method shows its composition and candidates (ImmSetCompositionWindow):
+// client coordinates of the window the context belongs to.
+struct COMPOSITIONFORM {
+  DWORD dwStyle = 0;  // CFS_POINT: at ptCurrentPos; CFS_RECT: also within rcArea
+  POINT ptCurrentPos{};
+  RECT rcArea{};
 };
 
 struct MSG {

@@ -122,6 +122,9 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_PARENTBIDIMODECHANGED:
       CMParentBiDiModeChanged(Message);
       break;
+    case CM_BIDIMODECHANGED:
+      Invalidate();  // a windowless control draws with the new flags
+      break;
     case CM_MOUSEENTER:
       CMMouseEnter(Message);
       break;
@@ -310,6 +313,21 @@ void TControl::SetBiDiMode(TBiDiMode Value) {
   FBiDiMode = Value;
   FParentBiDiMode = false;
   Perform(CM_BIDIMODECHANGED, 0, 0);
+}
+
+void TControl::AddBiDiModeExStyle(DWORD& ExStyle) const {
+  if (UseRightToLeftReading()) ExStyle |= WS_EX_RTLREADING;
+  if (UseRightToLeftScrollBar()) ExStyle |= WS_EX_LEFTSCROLLBAR;
+  if (UseRightToLeftAlignment()) ExStyle |= WS_EX_RIGHT;
+}
+
+UINT TControl::DrawTextBiDiModeFlags(UINT Flags) const {
+  if (UseRightToLeftAlignment() && !(Flags & DT_CENTER)) Flags ^= DT_RIGHT;
+  return Flags | DrawTextBiDiModeFlagsReadingOnly();
+}
+
+UINT TControl::DrawTextBiDiModeFlagsReadingOnly() const {
+  return UseRightToLeftReading() ? DT_RTLREADING : 0;
 }
 
 void TControl::SetParentBiDiMode(bool Value) {

@@ -120,7 +120,27 @@ void TWinControl::CMFontChanged(TMessage& Message) {
 
 void TWinControl::CMShowHintChanged(TMessage&) { NotifyControls(CM_PARENTSHOWHINTCHANGED); }
 
-void TWinControl::CMBiDiModeChanged(TMessage&) { NotifyControls(CM_PARENTBIDIMODECHANGED); }
+// The window takes the styles it would be created with now: reading order,
+// scroll bar side and alignment change on screen without making it again.
+void TWinControl::CMBiDiModeChanged(TMessage&) {
+  if (FHandle) {
+    TCreateParams p;
+    CreateParams(p);
+    constexpr DWORD kExBits = WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR | WS_EX_RIGHT;
+    const DWORD ex = static_cast<DWORD>(GetWindowLongPtr(FHandle, GWL_EXSTYLE));
+    SetWindowLongPtr(FHandle, GWL_EXSTYLE,
+                     static_cast<LONG_PTR>((ex & ~kExBits) | (p.ExStyle & kExBits)));
+    if (const DWORD bits = BiDiModeStyleBits()) {
+      const DWORD style = static_cast<DWORD>(GetWindowLongPtr(FHandle, GWL_STYLE));
+      SetWindowLongPtr(FHandle, GWL_STYLE,
+                       static_cast<LONG_PTR>((style & ~bits) | (p.Style & bits)));
+    }
+    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    InvalidateRect(FHandle, nullptr, TRUE);
+  }
+  NotifyControls(CM_PARENTBIDIMODECHANGED);
+}
 
 void TWinControl::SetCtl3D(bool Value) {
   if (FCtl3D == Value) return;

@@ -80,6 +80,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   }
   if (!FEnabled) Params.Style |= WS_DISABLED;
   if (FTabStop) Params.Style |= WS_TABSTOP;
+  AddBiDiModeExStyle(Params.ExStyle);
   Params.X = FLeft;
   Params.Y = FTop;
   Params.Width = FWidth;

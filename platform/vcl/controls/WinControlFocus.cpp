@@ -71,13 +71,52 @@ void TWinControl::RemoveFocus(bool Removing) {
 
 void TWinControl::WMSetFocus(TMessage& Message) {
   DefaultHandler(Message);
+  SetIme();
   NotifyControlEvent(this, aeFocus);
 }
 
 void TWinControl::WMKillFocus(TMessage& Message) {
+  ResetIme();
   DefaultHandler(Message);
   if (AccessibilityActive() && !IsDestroying())
     NotifyAccessibleState(AccessibleOfPart(this)->GetFocusTarget(), asFocused, false);
+}
+
+void TWinControl::SetImeMode(TImeMode Value) {
+  if (FImeMode == Value) return;
+  const bool focused = FHandle && GetFocus() == FHandle;
+  if (focused) ResetIme();
+  FImeMode = Value;
+  if (focused) SetIme();
+}
+
+void TWinControl::SetIme() {
+  if (!FHandle || FImeMode == imDontCare) return;
+  if (FImeMode == imDisable) {
+    if (HIMC taken = ImmAssociateContext(FHandle, nullptr)) FImeContext = taken;
+    return;
+  }
+  HIMC himc = ImmGetContext(FHandle);
+  if (!himc) return;
+  FImeWasOpen = ImmGetOpenStatus(himc) != FALSE;
+  FImeOpenSet = true;
+  ImmSetOpenStatus(himc, FImeMode == imClose ? FALSE : TRUE);
+  ImmReleaseContext(FHandle, himc);
+}
+
+void TWinControl::ResetIme() {
+  if (!FHandle) return;
+  if (FImeContext) {
+    ImmAssociateContext(FHandle, FImeContext);
+    FImeContext = nullptr;
+  }
+  if (FImeOpenSet) {
+    FImeOpenSet = false;
+    if (HIMC himc = ImmGetContext(FHandle)) {
+      ImmSetOpenStatus(himc, FImeWasOpen ? TRUE : FALSE);
+      ImmReleaseContext(FHandle, himc);
+    }
+  }
 }
 
 void TWinControl::CMEnter(TMessage&) {

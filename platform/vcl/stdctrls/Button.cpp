@@ -187,7 +187,7 @@ void TCustomButton::Paint() {
   if (FDown) OffsetRect(&text, 1, 1);
   FCanvas->SetFont(FFont);
   FCanvas->GetBrush()->SetStyle(bsClear);
-  const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  const UINT flags = DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   const std::string caption = GetText();
   if (!GetEnabled()) {
     TRect light = text;

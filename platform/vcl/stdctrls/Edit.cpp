@@ -36,7 +36,11 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   if (FCharCase == ecUpperCase) Params.Style |= ES_UPPERCASE;
   if (FCharCase == ecLowerCase) Params.Style |= ES_LOWERCASE;
   if (FPasswordChar) Params.Style |= ES_PASSWORD;
+  // Right-to-left alignment puts the text at the right.
+  if (UseRightToLeftAlignment()) Params.Style |= ES_RIGHT;
 }
+
+DWORD TCustomEdit::BiDiModeStyleBits() const { return ES_CENTER | ES_RIGHT; }
 
 void TCustomEdit::CreateWnd() {
   {

@@ -61,7 +61,8 @@ void TCustomLabel::Paint() {
     FCanvas->FillRect(client);
   }
   FCanvas->GetBrush()->SetStyle(bsClear);
-  const UINT flags = DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0) | kAlignments[FAlignment];
+  const UINT flags = DrawTextBiDiModeFlags(DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0) |
+                                           kAlignments[FAlignment]);
   TRect r = client;
   if (FLayout != tlTop) {
     // Measure first, then move the text block down within the bounds.
@@ -85,16 +86,20 @@ void TCustomLabel::AdjustBounds() {
       FCanvas->SetHandle(nullptr);
       ReleaseDC(nullptr, dc);
     });
-    DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : 0));
+    DoDrawText(r, DrawTextBiDiModeFlagsReadingOnly() | DT_EXPANDTABS | DT_CALCRECT |
+                      (FWordWrap ? DT_WORDBREAK : 0));
   }
   // Wrapped text keeps the width it wraps within; only the height follows.
   if (FWordWrap) {
     SetBounds(FLeft, FTop, FWidth, r.bottom);
     return;
   }
-  // A right-aligned label keeps its right edge where it was.
+  // A right-aligned label keeps its right edge where it was; right-to-left
+  // alignment mirrors the alignment.
   int x = FLeft;
-  if (FAlignment == taRightJustify) x += FWidth - r.right;
+  const bool right =
+      UseRightToLeftAlignment() ? FAlignment == taLeftJustify : FAlignment == taRightJustify;
+  if (right) x += FWidth - r.right;
   SetBounds(x, FTop, r.right, r.bottom);
 }
 

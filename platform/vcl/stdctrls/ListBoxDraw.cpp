@@ -18,6 +18,10 @@ void TCustomListBox::CNDrawItem(TMessage& Message) {
   win::ScopeExit release([this] { FCanvas->SetHandle(nullptr); });
   FCanvas->SetFont(FFont);
   FCanvas->GetBrush()->Assign(FBrush);
+  // An owner-draw handler inherits the list's reading order.
+  int textFlags = FCanvas->GetTextFlags() & ~static_cast<int>(ETO_RTLREADING);
+  if (UseRightToLeftReading()) textFlags |= ETO_RTLREADING;
+  FCanvas->SetTextFlags(textFlags);
   if (state.Contains(odSelected)) {
     FCanvas->GetBrush()->SetColor(clHighlight);
     FCanvas->GetFont()->SetColor(clHighlightText);
@@ -38,7 +42,12 @@ void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
     return;
   }
   FCanvas->FillRect(Rect);
-  if (Index < FItems->GetCount()) FCanvas->TextOut(Rect.left + 2, Rect.top, FItems->Get(Index));
+  if (Index >= FItems->GetCount()) return;
+  // Right-to-left alignment draws the row from the right, with the same room.
+  const std::string text = FItems->Get(Index);
+  const int x =
+      UseRightToLeftAlignment() ? Rect.right - 2 - FCanvas->TextWidth(text) : Rect.left + 2;
+  FCanvas->TextOut(x, Rect.top, text);
 }
 
 void TCustomListBox::CNMeasureItem(TMessage& Message) {

@@ -48,6 +48,8 @@ LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   s->hwnd = hwnd;
   if (cs) s->model.SetText(cs->lpszName);
   SetProp(hwnd, kStateProp, s);
+  // A password is typed key by key, never composed where it could be read.
+  if (style & ES_PASSWORD) ImmAssociateContext(hwnd, nullptr);
   return DefWindowProc(hwnd, WM_NCCREATE, wParam, lParam);
 }
 
@@ -260,8 +262,40 @@ LRESULT OnSetFocus(State& s) {
   return 0;
 }
 
+// The composition is read each time it changes; a read-only field shows none.
+LRESULT OnComposition(State& s, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = s.hwnd;
+  if (GetFocus() == hwnd && (lParam & GCS_COMPSTR) && !HasStyle(hwnd, ES_READONLY)) {
+    HIMC himc = ImmGetContext(hwnd);
+    const LONG n = ImmGetCompositionString(himc, GCS_COMPSTR, nullptr, 0);
+    std::string preedit(static_cast<std::size_t>(std::max<LONG>(n, 0)), '\0');
+    if (n > 0) ImmGetCompositionString(himc, GCS_COMPSTR, preedit.data(), static_cast<DWORD>(n));
+    const LONG cursor =
+        (lParam & GCS_CURSORPOS) ? ImmGetCompositionString(himc, GCS_CURSORPOS, nullptr, 0) : n;
+    ImmReleaseContext(hwnd, himc);
+    s.composing = true;
+    s.preedit = ValidUtf8(preedit);
+    s.preeditCursor = std::min<std::size_t>(static_cast<std::size_t>(std::max<LONG>(cursor, 0)),
+                                            s.preedit.size());
+    SelectionChanged(s);
+  }
+  // The result comes as characters, typed as any others (DefWindowProc).
+  if (lParam & GCS_RESULTSTR) return DefWindowProc(hwnd, WM_IME_COMPOSITION, wParam, lParam);
+  return 0;
+}
+
+LRESULT OnEndComposition(State& s) {
+  if (!s.composing) return 0;
+  s.composing = false;
+  s.preedit.clear();
+  s.preeditCursor = 0;
+  SelectionChanged(s);
+  return 0;
+}
+
 LRESULT OnKillFocus(State& s) {
   s.mouseDown = false;
+  if (s.composing) OnEndComposition(s);
   DestroyCaret();
   if (s.model.HasSelection()) InvalidateRect(s.hwnd, nullptr, FALSE);
   Notify(s.hwnd, EN_KILLFOCUS);
@@ -296,6 +330,12 @@ Result InputMessage(State& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
       s.mouseDown = false;
       return 0;
+    case WM_IME_STARTCOMPOSITION:
+      return 0;  // drawn inline: no composition window of the system's
+    case WM_IME_COMPOSITION:
+      return OnComposition(s, wParam, lParam);
+    case WM_IME_ENDCOMPOSITION:
+      return OnEndComposition(s);
     default:
       return std::nullopt;
   }

@@ -8,6 +8,12 @@
 // EM_GETRECT, EM_SETRECT and EM_SETRECTNP take a RECT* in lParam; EM_GETSEL
 // takes two DWORD* (either may be null) and also returns MAKELONG(start, end).
 //
+// ES_RIGHT and ES_CENTER align each line; WS_EX_RTLREADING draws right to left.
+// An input method's composition (WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION,
+// WM_IME_ENDCOMPOSITION) is drawn underlined in place of the selection and
+// never enters the text; its result arrives as WM_CHAR. ES_PASSWORD fields
+// have no input method.
+//
 // Not provided: word wrapping (a multi-line edit breaks lines only at line
 // breaks and scrolls horizontally), EM_GETLINE.
 #pragma once

@@ -29,6 +29,11 @@ struct State {
   bool mouseDown = false;
   UINT swallowChar = 0;  // the control character of a Ctrl+key already handled
   char32_t passwordChar = U'*';
+  // An input method's composition, shown in place of the selection (or at the
+  // caret) until it is committed; the text itself does not change meanwhile.
+  bool composing = false;
+  std::string preedit;
+  std::size_t preeditCursor = 0;  // bytes into the preedit
   // One level of undo: the text and selection before the last change.
   bool canUndo = false;
   std::string undoText;
@@ -67,7 +72,8 @@ POINT PosToClient(const State& s, const Measure& m, std::size_t pos);
 std::size_t PosFromClient(const State& s, const Measure& m, POINT p);
 void UpdateCaret(State& s);
 void ScrollToCaret(State& s);
-void SelectionChanged(State& s);  // scroll to the caret, place it, repaint
+// Scroll to the caret, place it (and the input method's candidate window), repaint.
+void SelectionChanged(State& s);
 void SetFormat(HWND hwnd, const RECT* r, bool redraw);
 void ResetLayout(State& s);
 void Paint(HWND hwnd, HDC dc, const RECT& area);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/win/Graphemes.h"
 #include "platform/win/Unicode.h"
 
 namespace win {
@@ -77,6 +78,7 @@ CharClass ClassOf(char32_t c) {
 
 void EditModel::SetText(std::string_view text) {
   text_.assign(text);
+  stops_.clear();
   caret_ = anchor_ = 0;
 }
 
@@ -99,6 +101,27 @@ void EditModel::SetSel(long long start, long long end) {
 void EditModel::MoveTo(std::size_t pos, bool extend) {
   caret_ = utf8::Snap(text_, pos, multiline_);
   if (!extend) anchor_ = caret_;
+}
+
+const std::vector<std::size_t>& EditModel::Stops() const {
+  if (stops_.empty()) stops_ = grapheme::Boundaries(text_);
+  return stops_;
+}
+
+// Found among the kept boundaries, so that walking a whole text (words, a click
+// measured along a line) reads it once.
+std::size_t EditModel::CharLeft(std::size_t pos) const {
+  pos = utf8::Snap(text_, pos, multiline_);
+  if (pos == 0) return 0;
+  const std::vector<std::size_t>& stops = Stops();
+  return *(std::lower_bound(stops.begin(), stops.end(), pos) - 1);
+}
+
+std::size_t EditModel::CharRight(std::size_t pos) const {
+  pos = utf8::Snap(text_, pos, multiline_);
+  if (pos >= text_.size()) return text_.size();
+  const std::vector<std::size_t>& stops = Stops();
+  return *std::upper_bound(stops.begin(), stops.end(), pos);
 }
 
 std::size_t EditModel::WordLeft(std::size_t pos) const {
@@ -127,6 +150,8 @@ std::pair<std::size_t, std::size_t> EditModel::WordAt(std::size_t pos) const {
   pos = utf8::Snap(text_, pos, multiline_);
   if (text_.empty()) return {0, 0};
   std::size_t at = pos;
+  if (at < text_.size() && !std::binary_search(Stops().begin(), Stops().end(), at))
+    at = CharLeft(at);
   if (at == text_.size() || ClassOf(DecodeUtf8At(text_, at)) == kBreak) {
     if (at == 0) return {0, 0};
     at = CharLeft(at);  // the end of a word belongs to it
@@ -198,6 +223,7 @@ bool EditModel::ReplaceSelection(std::string_view text, bool limited, bool* trun
   }
   if (removed == 0 && insert.empty()) return false;
   text_.replace(start, removed, insert);
+  stops_.clear();
   caret_ = anchor_ = start + insert.size();
   return true;
 }
@@ -205,7 +231,7 @@ bool EditModel::ReplaceSelection(std::string_view text, bool limited, bool* trun
 bool EditModel::DeleteBackward() {
   if (HasSelection()) return ReplaceSelection({}, false);
   if (caret_ == 0) return false;
-  anchor_ = CharLeft(caret_);
+  anchor_ = grapheme::BackspaceStart(text_, caret_);
   return ReplaceSelection({}, false);
 }
 

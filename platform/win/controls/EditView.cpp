@@ -37,6 +37,50 @@ int LineX(const State& s, const Measure& m, std::size_t pos) {
   return m.Width(Shown(s, s.model.LineStart(pos), pos));
 }
 
+// The composition's place: the start of the selection it stands in for, on
+// that position's line.
+bool ComposingOnLine(const State& s, std::size_t lineStart) {
+  return s.composing && s.model.LineStart(s.model.SelStart()) == lineStart;
+}
+
+// What the line holding the composition shows: its text with the preedit in
+// place of the selection; `before` is what precedes the preedit.
+struct ComposedLine {
+  std::string before, whole;
+};
+
+ComposedLine Composed(const State& s, std::size_t lineStart) {
+  const std::size_t end = s.model.LineEnd(lineStart);
+  const std::size_t at = s.model.SelStart();
+  const std::size_t resume = std::min(std::max(s.model.SelEnd(), at), end);
+  ComposedLine line;
+  line.before = Shown(s, lineStart, at);
+  line.whole = line.before + s.preedit + Shown(s, resume, end);
+  return line;
+}
+
+// How far right of the formatting rectangle's left edge the line starting at
+// `lineStart` begins: ES_RIGHT and ES_CENTER move a line narrower than the
+// rectangle (composition included), keeping the caret after its last character
+// inside; a wider line scrolls as a left-aligned one does.
+int AlignShift(const State& s, const Measure& m, std::size_t lineStart) {
+  const DWORD style = Style(s.hwnd);
+  if (!(style & (ES_RIGHT | ES_CENTER))) return 0;
+  const RECT f = FormatRect(s);
+  const int width = ComposingOnLine(s, lineStart) ? m.Width(Composed(s, lineStart).whole)
+                                                  : LineX(s, m, s.model.LineEnd(lineStart));
+  const int room = (f.right - f.left) - 1 - width;
+  if (room <= 0) return 0;
+  return (style & ES_RIGHT) ? room : room / 2;
+}
+
+// X of the caret from the start of its line, before scrolling: inside the
+// composition while there is one.
+int CaretLineX(const State& s, const Measure& m) {
+  if (!s.composing) return LineX(s, m, s.model.Caret());
+  return LineX(s, m, s.model.SelStart()) + m.Width(s.preedit.substr(0, s.preeditCursor));
+}
+
 }  // namespace
 
 HFONT FontOf(const State& s) {
@@ -76,7 +120,7 @@ RECT FormatRect(const State& s) { return s.formatSet ? s.format : DefaultFormat(
 POINT PosToClient(const State& s, const Measure& m, std::size_t pos) {
   const RECT f = FormatRect(s);
   const int line = s.model.LineOf(pos);
-  return POINT{f.left + LineX(s, m, pos) - s.xOffset,
+  return POINT{f.left + AlignShift(s, m, s.model.LineStart(pos)) + LineX(s, m, pos) - s.xOffset,
                f.top + (line - s.firstLine) * m.LineHeight()};
 }
 
@@ -91,7 +135,7 @@ std::size_t PosFromClient(const State& s, const Measure& m, POINT p) {
   }
   const std::size_t start = model.LineIndex(line);
   const std::size_t end = model.LineEnd(start);
-  const int x = p.x - f.left + s.xOffset;
+  const int x = p.x - f.left + s.xOffset - AlignShift(s, m, start);
   if (x <= 0) return start;
   std::vector<std::size_t> stops;
   for (std::size_t at = start;; at = model.CharRight(at)) {
@@ -116,8 +160,21 @@ std::size_t PosFromClient(const State& s, const Measure& m, POINT p) {
 void UpdateCaret(State& s) {
   if (GetFocus() != s.hwnd) return;
   Measure m(s);
-  const POINT p = PosToClient(s, m, s.model.Caret());
+  POINT p = PosToClient(s, m, s.model.Caret());
+  if (s.composing) {
+    const POINT start = PosToClient(s, m, s.model.SelStart());
+    p = POINT{start.x + m.Width(s.preedit.substr(0, s.preeditCursor)), start.y};
+  }
   SetCaretPos(p.x, p.y);
+  // The input method's candidates open at the caret, below its line.
+  if (HIMC himc = ImmGetContext(s.hwnd)) {
+    COMPOSITIONFORM form;
+    form.dwStyle = CFS_RECT;
+    form.ptCurrentPos = p;
+    form.rcArea = RECT{p.x, p.y, p.x + 1, p.y + m.LineHeight()};
+    ImmSetCompositionWindow(himc, &form);
+    ImmReleaseContext(s.hwnd, himc);
+  }
 }
 
 // Scrolls so that the caret is inside the formatting rectangle; a jump of a
@@ -126,14 +183,15 @@ void ScrollToCaret(State& s) {
   Measure m(s);
   const RECT f = FormatRect(s);
   const int width = std::max<int>(f.right - f.left, 1);
-  const int x = LineX(s, m, s.model.Caret());
+  const int x = CaretLineX(s, m);
   const int oldX = s.xOffset, oldLine = s.firstLine;
   if (x - s.xOffset < 0)
     s.xOffset = std::max(0, x - width / 4);
   else if (x - s.xOffset >= width)
     s.xOffset = x - width + 1 + width / 4;
   // Do not leave blank room right of the text once it shrank.
-  const int lineWidth = LineX(s, m, s.model.LineEnd(s.model.Caret()));
+  const int lineWidth =
+      LineX(s, m, s.model.LineEnd(s.model.Caret())) + (s.composing ? m.Width(s.preedit) : 0);
   if (!s.model.Multiline() && s.xOffset > 0 && lineWidth - s.xOffset < width - 1)
     s.xOffset = std::max(0, std::max(lineWidth - width + 1, x - width + 1));
   if (s.model.Multiline()) {
@@ -190,6 +248,19 @@ HBRUSH PrepareColours(HWND hwnd, HDC dc) {
   return brush;
 }
 
+// The line that holds the composition: its text with the preedit in place of
+// the selection, the preedit underlined, no highlight.
+void PaintComposedLine(const State& s, const Measure& m, HDC dc, int x0, int y, UINT reading) {
+  const ComposedLine line = Composed(s, s.model.LineStart(s.model.SelStart()));
+  ExtTextOut(dc, x0, y, reading, nullptr, line.whole, nullptr);
+  const int from = x0 + m.Width(line.before);
+  const int to = from + m.Width(s.preedit);
+  HBRUSH pen = CreateSolidBrush(GetTextColor(dc));
+  const RECT underline{from, y + m.LineHeight() - 1, to, y + m.LineHeight()};
+  FillRect(dc, &underline, pen);
+  DeleteObject(pen);
+}
+
 // The lines that cross the clip rectangle, each with the selected stretch
 // drawn over its own highlight.
 void PaintLines(const State& s, HDC dc, const RECT& f, const RECT& clip) {
@@ -201,16 +272,23 @@ void PaintLines(const State& s, HDC dc, const RECT& f, const RECT& clip) {
       model.HasSelection() && (GetFocus() == s.hwnd || HasStyle(s.hwnd, ES_NOHIDESEL));
   const std::size_t selStart = model.SelStart(), selEnd = model.SelEnd();
   const int lines = model.LineCount();
+  // A right-to-left reading window orders its text from the right.
+  const UINT reading =
+      (GetWindowLongPtr(s.hwnd, GWL_EXSTYLE) & WS_EX_RTLREADING) ? ETO_RTLREADING : 0;
   for (int line = s.firstLine; line < lines; ++line) {
     const int y = f.top + (line - s.firstLine) * lh;
     if (y >= clip.bottom) break;
     if (y + lh <= clip.top) continue;
     const std::size_t start = model.LineIndex(line);
     const std::size_t end = model.LineEnd(start);
-    const int x0 = f.left - s.xOffset;
+    const int x0 = f.left - s.xOffset + AlignShift(s, m, start);
     SetTextColor(dc, textColor);
-    TextOut(dc, x0, y, Shown(s, start, end));
-    if (!showSelection || selEnd <= start || selStart > end) continue;
+    if (ComposingOnLine(s, start)) {
+      PaintComposedLine(s, m, dc, x0, y, reading);
+      continue;
+    }
+    ExtTextOut(dc, x0, y, reading, nullptr, Shown(s, start, end), nullptr);
+    if (!showSelection || s.composing || selEnd <= start || selStart > end) continue;
     const std::size_t a = std::max(selStart, start), b = std::min(selEnd, end);
     const int xa = x0 + m.Width(Shown(s, start, a));
     int xb = x0 + m.Width(Shown(s, start, b));
@@ -218,7 +296,7 @@ void PaintLines(const State& s, HDC dc, const RECT& f, const RECT& clip) {
     RECT hl{xa, y, xb, y + lh};
     FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    TextOut(dc, xa, y, Shown(s, a, b));
+    ExtTextOut(dc, xa, y, reading, nullptr, Shown(s, a, b), nullptr);
   }
 }
 

@@ -3,8 +3,8 @@
 // variable heights), never the whole list.
 #include <algorithm>
 
-#include "platform/win/controls/ListBoxImpl.h"
 #include "platform/win/Win.h"
+#include "platform/win/controls/ListBoxImpl.h"
 
 namespace win::listbox {
 
@@ -193,8 +193,14 @@ void DrawStandardRow(State& s, HDC dc, int index, const RECT& row, bool focused,
   } else {
     SetTextColor(dc, enabled ? text : GetSysColor(COLOR_GRAYTEXT));
   }
-  RECT inner{row.left + 2, row.top, row.right, row.bottom};
-  DrawText(dc, s.model->Item(index).text, &inner, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+  // A right-aligned list (WS_EX_RIGHT) draws its rows from the right edge,
+  // keeping the same two pixels of room; WS_EX_RTLREADING orders them right to left.
+  const LONG_PTR ex = GetWindowLongPtr(s.hwnd, GWL_EXSTYLE);
+  const bool right = (ex & WS_EX_RIGHT) != 0;
+  RECT inner{row.left + (right ? 0 : 2), row.top, row.right - (right ? 2 : 0), row.bottom};
+  UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP | (right ? DT_RIGHT : DT_LEFT);
+  if (ex & WS_EX_RTLREADING) format |= DT_RTLREADING;
+  DrawText(dc, s.model->Item(index).text, &inner, format);
   if (focused && s.model->Caret() == index) DrawFocusRect(dc, &row);
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 bool Before(DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) < 0; }
 
-void Play(ScriptEvent& e) {
+}  // namespace
+
+void HeadlessBackend::Play(ScriptEvent& e) {
   switch (e.kind) {
     case ScriptEvent::kMove:
       InputPointerMove(e.point);
@@ -29,10 +31,16 @@ void Play(ScriptEvent& e) {
       break;
     case ScriptEvent::kPause:
       break;  // only time passes
+    case ScriptEvent::kCompose:
+      InputComposition(e.text, e.text.size());
+      break;
+    case ScriptEvent::kType:
+      if (!InputComposing()) break;  // the keys that follow type it
+      InputCommit(e.text);
+      while (!script_.empty() && script_.front().group == e.group) script_.pop_front();
+      break;
   }
 }
-
-}  // namespace
 
 void HeadlessBackend::WaitForWork(std::optional<DWORD> wakeAt, bool nested) {
   if (script_.empty())

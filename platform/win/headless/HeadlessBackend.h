@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 #include "platform/win/Backend.h"
 #include "platform/win/input/Input.h"
@@ -21,7 +22,9 @@ class StarvedLoop : public std::runtime_error {
 };
 
 struct ScriptEvent {
-  enum Kind { kMove, kButton, kWheel, kKey, kCall, kPause };
+  // kType opens the keys of a typed text (the events of its `group`): during a
+  // composition it commits the text instead and they are dropped.
+  enum Kind { kMove, kButton, kWheel, kKey, kCall, kPause, kCompose, kType };
   Kind kind = kPause;
   DWORD time = 0;
   POINT point;
@@ -30,6 +33,8 @@ struct ScriptEvent {
   int delta = 0;
   UINT vk = 0;
   char32_t codePoint = 0;
+  std::string text;  // kCompose, kType
+  unsigned group = 0;
   std::function<void()> call;
 };
 
@@ -58,7 +63,17 @@ class HeadlessBackend : public Backend {
   std::optional<RECT> AttachNativeWindow(HWND host, std::uintptr_t native) override;
   void DetachNativeWindow(HWND host) override;
 
+  // What the window system last asked of the input method.
+  void EnableTextInput(bool enabled) override { textInput_ = enabled; }
+  void SetTextInputRect(const RECT& screen) override { textInputRect_ = screen; }
+  void CancelComposition() override { ++cancelledCompositions_; }
+  int CancelledCompositions() const { return cancelledCompositions_; }
+  bool TextInputEnabled() const { return textInput_; }
+  RECT TextInputRect() const { return textInputRect_; }
+
  private:
+  void Play(ScriptEvent& e);
+
   struct NativeWindow {
     RECT screen{};
     HWND host = nullptr;
@@ -68,6 +83,9 @@ class HeadlessBackend : public Backend {
   DWORD cursor_ = 0;
   std::deque<ScriptEvent> script_;
   int presents_ = 0;
+  bool textInput_ = true;
+  RECT textInputRect_{};
+  int cancelledCompositions_ = 0;
 };
 
 }  // namespace win

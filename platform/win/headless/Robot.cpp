@@ -68,12 +68,13 @@ void Robot::Wheel(int delta) {
   backend_.Append(std::move(e));
 }
 
-void Robot::KeyEvent(UINT vk, bool down, char32_t codePoint) {
+void Robot::KeyEvent(UINT vk, bool down, char32_t codePoint, unsigned group) {
   ScriptEvent e;
   e.kind = ScriptEvent::kKey;
   e.vk = vk;
   e.down = down;
   e.codePoint = codePoint;
+  e.group = group;
   backend_.Append(std::move(e));
 }
 
@@ -86,12 +87,24 @@ void Robot::Key(UINT vk) {
 }
 
 void Robot::Type(std::string_view utf8) {
+  ScriptEvent open;
+  open.kind = ScriptEvent::kType;
+  open.text = std::string(utf8);
+  open.group = ++typed_;
+  backend_.Append(std::move(open));
   for (char32_t c : DecodeUtf8(utf8)) {
     if (c == '\n') c = '\r';  // Enter types a carriage return
     UINT vk = KeyOfChar(c);
-    KeyEvent(vk, true, c);
-    KeyEvent(vk, false, c);
+    KeyEvent(vk, true, c, typed_);
+    KeyEvent(vk, false, c, typed_);
   }
+}
+
+void Robot::Compose(std::string_view preedit) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kCompose;
+  e.text = std::string(preedit);
+  backend_.Append(std::move(e));
 }
 
 void Robot::Wait(DWORD ms) { backend_.Advance(ms); }

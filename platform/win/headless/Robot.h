@@ -34,16 +34,21 @@ class Robot {
   void KeyUp(UINT vk);
   void Key(UINT vk);
   // Per character a key press carrying the character: the letter, digit or
-  // control key it belongs to when there is one, else VK_PACKET.
+  // control key it belongs to when there is one, else VK_PACKET. During an
+  // input method's composition the input method commits the text instead.
   void Type(std::string_view utf8);
+  // The input method's composition becomes `preedit`, its cursor at the end;
+  // an empty preedit ends the composition without committing.
+  void Compose(std::string_view preedit);
   // Virtual milliseconds pass before the next event.
   void Wait(DWORD ms);
   // Runs at this point of the script, inside whichever loop is pumping then.
   void Then(std::function<void()> action);
 
  private:
-  void KeyEvent(UINT vk, bool down, char32_t codePoint);
+  void KeyEvent(UINT vk, bool down, char32_t codePoint, unsigned group = 0);
   HeadlessBackend& backend_;
+  unsigned typed_ = 0;  // groups of typed texts
 };
 
 }  // namespace win

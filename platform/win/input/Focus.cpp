@@ -33,6 +33,7 @@ HWND MoveFocus(Impl& q, HWND to) {
   HWND old = detail::FromHandle(q.focus) ? q.focus : nullptr;
   if (old == to) return old;
   q.focus = to;
+  detail::ImeFocusChanged(old);
   if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(to), 0);
   if (to && q.focus == to && detail::FromHandle(to))
     SendMessage(to, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);

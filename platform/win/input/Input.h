@@ -37,6 +37,19 @@ void InputKey(UINT vk, bool down, char32_t codePoint = 0);
 // per code point.
 void InputText(std::string_view utf8);
 
+// The input method's composition changed to `preedit`, with its cursor at byte
+// `cursor` of it: WM_IME_STARTCOMPOSITION (the first time) and WM_IME_COMPOSITION
+// with GCS_COMPSTR | GCS_CURSORPOS go to the focused window. An empty preedit
+// ends the composition without committing (WM_IME_ENDCOMPOSITION). Nothing
+// happens when the focused window takes no input method.
+void InputComposition(std::string_view preedit, std::size_t cursor);
+// The input method committed `utf8`: during a composition WM_IME_COMPOSITION
+// with GCS_RESULTSTR and WM_IME_ENDCOMPOSITION (DefWindowProc types the result
+// as WM_IME_CHAR and WM_CHAR); otherwise the text is typed as InputText does.
+void InputCommit(std::string_view utf8);
+// A composition is going on.
+bool InputComposing();
+
 // The code point carried in bits 32-63 of a WM_KEYDOWN lParam (0 if none).
 inline char32_t KeyCodePoint(LPARAM lParam) {
   return static_cast<char32_t>(static_cast<unsigned long long>(lParam) >> 32);

@@ -101,6 +101,17 @@ struct QueueState::Impl {
   // `hostWakePending`: written and not yet read, or a host turn is running.
   int hostWakeFd = -1;
   bool hostWakePending = false;
+  // The one input method context: open or closed, and the composition the
+  // backend's input method is making for the focused window (Ime.cpp).
+  struct Ime {
+    bool open = true;
+    bool composing = false;
+    HWND target = nullptr;  // the window the composition goes to
+    std::string composition;
+    std::size_t cursor = 0;
+    std::string result;
+    bool enabledForBackend = true;  // as last told to the backend
+  } ime;
 
   Surface screen;  // the composed picture of all top-level windows
   bool screenValid = false;
@@ -128,6 +139,10 @@ bool RunInternalTimers();
 bool TakeDueTimer(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove);
 // A live timer of that window and id was set with `proc`.
 bool IsTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc);
+
+// The focus moved: a composition in the old window ends, and the backend hears
+// whether the new one takes an input method.
+void ImeFocusChanged(HWND old);
 
 // Composes the screen and hands what changed to the backend.
 void ComposeAndPresent();

@@ -54,6 +54,7 @@ struct Window {
   int pins = 0;             // window-procedure calls (and API calls) on the stack
 
   bool ncActive = false;  // the caption is drawn active (WM_NCACTIVATE)
+  bool noInputContext = false;  // ImmAssociateContext(hwnd, nullptr)
 
   // Painting: the update region in client coordinates, and the pending work.
   Region update;

@@ -137,6 +137,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height)
   // A click that brings a host window forward is also a click in it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   NoteSignals(false);
+  // The edit draws the composition itself; a long one comes whole.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return nullptr;
   NoteSignals(true);
   std::unique_ptr<SdlBackend> b(new SdlBackend);
@@ -302,7 +304,15 @@ void SdlBackend::Handle(SDL_Event& event) {
       HandleKey(event);
       break;
     case SDL_TEXTINPUT:
-      InputText(event.text.text);  // text without a key of its own (an input method)
+      // Text without a key of its own: an input method's commit, or its direct text.
+      InputCommit(event.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      HandleTextEditing(event.edit.text, event.edit.start);
+      break;
+    case SDL_TEXTEDITING_EXT:
+      HandleTextEditing(event.editExt.text, event.editExt.start);
+      SDL_free(event.editExt.text);
       break;
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event);
@@ -329,7 +339,8 @@ void SdlBackend::HandleKey(SDL_Event& event) {
   UINT vk = VirtualKey(event.key.keysym.sym);
   bool down = event.type == SDL_KEYDOWN;
   std::u32string text;
-  if (down) {
+  // During a composition the input method's text is its commit, not the key's.
+  if (down && !InputComposing()) {
     SDL_Event next;
     if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
         next.type == SDL_TEXTINPUT) {
@@ -346,6 +357,17 @@ void SdlBackend::HandleKey(SDL_Event& event) {
       InputKey(VK_PACKET, false, text[i]);
     }
   }
+}
+
+// The composition so far, its cursor `start` characters in.
+void SdlBackend::HandleTextEditing(const char* text, int start) {
+  const std::string preedit = text ? text : "";
+  std::size_t cursor = 0;
+  for (int i = 0; i < start && cursor < preedit.size(); ++i) {
+    const std::size_t n = Utf8SequenceLength(preedit, cursor);
+    cursor += n ? n : 1;
+  }
+  InputComposition(preedit, start < 0 ? preedit.size() : cursor);
 }
 
 void SdlBackend::Present(const Surface& screen, const RECT& dirty) {

@@ -38,6 +38,12 @@ class SdlBackend : public Backend {
   ~SdlBackend() override;
 
   Mode GetMode() const { return mode_; }
+
+  // The desktop's input method: on for windows that take one, its candidate
+  // window at the caret (SdlHostWindows.cpp).
+  void EnableTextInput(bool enabled) override;
+  void SetTextInputRect(const RECT& screen) override;
+  void CancelComposition() override;
   // The screen the window system should have: the display's bounds and usable
   // area (without panels) in host-window mode, the window's size otherwise.
   int ScreenWidth() const { return screenWidth_; }
@@ -72,6 +78,7 @@ class SdlBackend : public Backend {
   SdlBackend();
   void Handle(SDL_Event& event);
   void HandleKey(SDL_Event& event);
+  void HandleTextEditing(const char* text, int start);
   void HandleWindowEvent(SDL_Event& event);
   static int WatchX11(void* self, SDL_Event* event);
   // The pointer event's position in screen coordinates; false when the event

@@ -463,4 +463,36 @@ void SdlBackend::HandleWindowEvent(SDL_Event& event) {
   }
 }
 
+void SdlBackend::EnableTextInput(bool enabled) {
+  if (enabled)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+// Stopping text input resets the desktop's input method, preedit and all.
+void SdlBackend::CancelComposition() {
+  if (!SDL_IsTextInputActive()) return;
+  SDL_StopTextInput();
+  SDL_StartTextInput();
+}
+
+// SDL wants the rectangle in the coordinates of the window that has the
+// keyboard: the host window under it, or the one virtual-screen window.
+void SdlBackend::SetTextInputRect(const RECT& screen) {
+  SDL_Rect r{screen.left, screen.top, std::max<int>(screen.right - screen.left, 1),
+             std::max<int>(screen.bottom - screen.top, 1)};
+  if (mode_ == kHostWindows) {
+    const HostWindow* under = nullptr;
+    for (auto it = stacking_.rbegin(); it != stacking_.rend() && !under; ++it)
+      if ((*it)->shown && screen.left >= (*it)->area.left && screen.left < (*it)->area.right &&
+          screen.top >= (*it)->area.top && screen.top < (*it)->area.bottom)
+        under = *it;
+    if (!under) return;
+    r.x -= under->area.left;
+    r.y -= under->area.top;
+  }
+  SDL_SetTextInputRect(&r);
+}
+
 }  // namespace win

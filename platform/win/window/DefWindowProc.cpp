@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <string>
+
+#include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "platform/win/window/ScrollBar.h"
 #include "platform/win/window/WindowManagerImpl.h"
@@ -11,6 +14,20 @@ namespace win {
 namespace {
 
 bool HasCaption(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION; }
+
+// An input method's committed text, one WM_IME_CHAR per character.
+void TypeCompositionResult(HWND hwnd) {
+  HIMC himc = ImmGetContext(hwnd);
+  const LONG n = ImmGetCompositionString(himc, GCS_RESULTSTR, nullptr, 0);
+  if (n <= 0) return;
+  std::string result(static_cast<std::size_t>(n), '\0');
+  ImmGetCompositionString(himc, GCS_RESULTSTR, result.data(), static_cast<DWORD>(n));
+  ImmReleaseContext(hwnd, himc);
+  for (char32_t c : DecodeUtf8(result)) {
+    if (!IsWindow(hwnd)) return;
+    SendMessage(hwnd, WM_IME_CHAR, c, 1);
+  }
+}
 
 LRESULT CopyText(const Window* w, WPARAM size, LPARAM buffer) {
   char* out = reinterpret_cast<char*>(buffer);
@@ -172,6 +189,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return CtlColor(reinterpret_cast<HDC>(wParam), false);
     case WM_CANCELMODE:
       if (GetCapture() == hwnd) ReleaseCapture();
+      return 0;
+    case WM_IME_COMPOSITION:
+      // A window that does not read the result itself gets it as characters.
+      if (lParam & GCS_RESULTSTR) TypeCompositionResult(hwnd);
+      return 0;
+    case WM_IME_CHAR:
+      PostMessage(hwnd, WM_CHAR, wParam, lParam);
       return 0;
     default:
       return 0;

@@ -54,9 +54,15 @@ NcLayout Layout(const Window* w, int width, int height) {
   RECT c = r;
   const bool v = (w->style & WS_VSCROLL) && detail::ScrollBarVisible(w, SB_VERT);
   const bool h = (w->style & WS_HSCROLL) && detail::ScrollBarVisible(w, SB_HORZ);
-  if (v) c.right = std::max(c.left, c.right - kScrollBar);
+  // WS_EX_LEFTSCROLLBAR, as right-to-left windows have it, puts the vertical
+  // bar on the left; the horizontal one then runs from its edge to the right.
+  const bool left = (w->exStyle & WS_EX_LEFTSCROLLBAR) != 0;
+  if (v && left) c.left = std::min(c.right, c.left + kScrollBar);
+  if (v && !left) c.right = std::max(c.left, c.right - kScrollBar);
   if (h) c.bottom = std::max(c.top, c.bottom - kScrollBar);
-  if (v) l.vscroll = RECT{c.right, c.top, r.right, c.bottom};
+  if (v)
+    l.vscroll =
+        left ? RECT{r.left, c.top, c.left, c.bottom} : RECT{c.right, c.top, r.right, c.bottom};
   if (h) l.hscroll = RECT{c.left, c.bottom, c.right, r.bottom};
   l.client = c;
   return l;
