@@ -180,10 +180,7 @@ template <typename Edit>
 bool TZelvoAccessible::Typed(Edit edit) {
   const std::string before = FCombo->GetText();
   if (!edit()) return false;
-  if (FCombo->GetDroppedDown() && FCombo->GetText() != before) {
-    FCombo->FKeyMovedRow = false;  // the typed text chose the rows now
-    FCombo->SyncListFromText();
-  }
+  FCombo->TextTyped(before);
   return true;
 }
 

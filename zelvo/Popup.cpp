@@ -201,11 +201,14 @@ void TCustomZelvo::PopupKeyPress(TObject* /*Sender*/, TChar& Key) {
   if (FStyle != csDropDown && FStyle != csDropDownList) return;
   const std::string before = GetText();
   win::SendMessage(GetHandle(), win::WM_CHAR, static_cast<WPARAM>(key), 0);
-  if (GetText() != before) {
-    FKeyMovedRow = false;  // the typed text chose the row now
-    SyncListFromText();
-  }
+  TextTyped(before);
   if (FStyle == csDropDownList) SyncTextFromList(false);
+}
+
+void TCustomZelvo::TextTyped(const std::string& Before) {
+  if (!GetDroppedDown() || GetText() == Before) return;
+  FKeyMovedRow = false;
+  SyncListFromText();
 }
 
 void TCustomZelvo::ListWindowProc(TMessage& Message) {
