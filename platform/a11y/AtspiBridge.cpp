@@ -5,7 +5,10 @@
 // return, the way a click would arrive.
 #include "platform/a11y/AtspiBridge.h"
 
+#include <vector>
+
 #include "platform/a11y/Wrapper.h"
+#include "platform/win/Backend.h"
 #include "platform/win/ExternalSource.h"
 #include "platform/win/System.h"
 
@@ -15,11 +18,44 @@ using namespace detail;
 
 namespace {
 
-// How long the loop may sleep while the bus is idle: requests from a reader wait at
-// most this long.
-constexpr win::DWORD kBusPollMs = 10;
+// What GLib's context would wait on next, handed to the window system's loop: its
+// descriptors (the bus connection's among them) and its next timeout. The context's
+// cycle is completed with nothing ready, so the next pump starts afresh; a source that
+// became ready meanwhile is dispatched at once.
+win::DWORD WaitOn(std::vector<win::ExternalFd>& fds) {
+  GMainContext* context = g_main_context_default();
+  if (!g_main_context_acquire(context)) return win::Backend::kFdPollMs;
+  gint priority = 0;
+  bool ready = g_main_context_prepare(context, &priority);
+  gint timeout = -1;
+  std::vector<GPollFD> polled(8);
+  gint n = g_main_context_query(context, priority, &timeout, polled.data(),
+                                static_cast<gint>(polled.size()));
+  if (n > static_cast<gint>(polled.size())) {
+    polled.resize(static_cast<size_t>(n));
+    n = g_main_context_query(context, priority, &timeout, polled.data(), n);
+  }
+  polled.resize(static_cast<size_t>(n));
+  for (GPollFD& p : polled) {
+    p.revents = 0;
+    // GLib's condition bits are poll(2)'s.
+    fds.push_back(win::ExternalFd{p.fd, static_cast<short>(p.events)});
+  }
+  if (g_main_context_check(context, priority, polled.data(), n) || ready) {
+    g_main_context_dispatch(context);
+    ready = true;
+  }
+  g_main_context_release(context);
+  if (ready) {
+    fds.clear();
+    return 0;
+  }
+  return timeout < 0 ? win::kExternalNoLimit : static_cast<win::DWORD>(timeout);
+}
 
-win::DWORD Pump() {
+// Runs what the bus brought and the calls deferred to the loop; then the loop sleeps
+// until the bus has something again.
+win::DWORD Pump(std::vector<win::ExternalFd>& fds) {
   bool worked = false;
   for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) worked = true;
   auto& pending = State().pending;
@@ -29,7 +65,7 @@ win::DWORD Pump() {
     work();
     worked = true;
   }
-  return worked ? 0 : kBusPollMs;
+  return worked ? 0 : WaitOn(fds);
 }
 
 }  // namespace

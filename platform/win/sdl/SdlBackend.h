@@ -45,6 +45,10 @@ class SdlBackend : public Backend {
 
   DWORD Now() override;
   void WaitForWork(std::optional<DWORD> wakeAt, bool nested) override;
+  // On X the display's connection is waited on beside the descriptors, so either wakes
+  // the loop at once.
+  void WaitForWorkOrFds(std::optional<DWORD> wakeAt, bool nested,
+                        const std::vector<ExternalFd>& fds) override;
   void Poll() override;
   void Present(const Surface& screen, const RECT& dirty) override;
   bool SetClipboardText(const std::string& text) override;
@@ -63,6 +67,10 @@ class SdlBackend : public Backend {
   bool ScreenPoint(unsigned windowId, int x, int y, POINT* out);
   void Redraw();
   void UpdateTitle();
+  // The time the next wait must end at the latest, host windows brought up to date.
+  std::optional<DWORD> PrepareWait(std::optional<DWORD> wakeAt);
+  // The X display connection's descriptor, or -1 where SDL shows no X display.
+  int DisplayFd();
 
   // Host-window mode (SdlHostWindows.cpp).
   void SyncHostWindows();
@@ -104,6 +112,7 @@ class SdlBackend : public Backend {
   bool regrab_ = false;            // SDL may have let go of that grab
   bool outsidePress_ = false;      // the grab brought a press from outside our windows
 
+  int displayFd_ = -1;
   unsigned start_ = 0;
   bool handling_ = false;  // input handlers may peek the queue; events stay in order
 };
