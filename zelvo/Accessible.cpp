@@ -37,12 +37,17 @@ class TZelvoListAccessible : public TListBoxAccessible {
     if (PopupHasFocus(FCombo)) states.Include(asFocused);
     return states;
   }
-  // The in-place editor, while it edits, follows the rows on view.
-  int GetChildCount() override { return TListBoxAccessible::GetChildCount() + (Editor() ? 1 : 0); }
+  // The in-place editor, while it edits, follows the rows.
+  int GetChildCount() override { return GetRowCount() + (Editor() ? 1 : 0); }
   TAccessible* GetChild(int Index) override {
     if (TZLVInplaceEdit* editor = Editor())
-      if (Index == TListBoxAccessible::GetChildCount()) return editor->GetAccessible();
+      if (Index == GetRowCount()) return editor->GetAccessible();
     return TListBoxAccessible::GetChild(Index);
+  }
+  int IndexOfChild(TAccessible* Child) override {
+    if (TZLVInplaceEdit* editor = Editor())
+      if (Child == editor->FindAccessible()) return GetRowCount();
+    return TListBoxAccessible::IndexOfChild(Child);
   }
   bool IsRowFocused(int Row) override {
     return PopupHasFocus(FCombo) && FListBox->GetItemIndex() == Row;
@@ -56,13 +61,12 @@ class TZelvoListAccessible : public TListBoxAccessible {
       FListBox->SetItemIndex(Row);
       FCombo->ChooseCurrentRow();
     }
-    NotifyAccessibleEvent(this, aeSelectionChanged);
     return true;
   }
-  // The editor comes and goes as a child after the rows: it goes before the rows
-  // change and comes after them, so that its index is right at each step.
+  // The editor comes and goes as a child after the rows (the rows' own changes are told
+  // as they happen, at indexes before it).
   void RowsChanged() override {
-    if (!AccessibilityActive() || FAnnouncingRows) return;
+    if (!AccessibilityActive()) return;
     TZLVInplaceEdit* editor = Editor();
     TAccessible* now = editor ? editor->GetAccessible() : nullptr;
     // An application's editor freed since is no child to remove any more (its object
@@ -72,7 +76,7 @@ class TZelvoListAccessible : public TListBoxAccessible {
       FEditorAnnounced = nullptr;
     if (FEditorAnnounced && FEditorAnnounced != now) {
       TAccessibleEventInfo info{aeChildRemoved, this};
-      info.Index = static_cast<int>(FAnnounced.size());
+      info.Index = GetRowCount();
       info.Child = FEditorAnnounced;
       FEditorAnnounced = nullptr;
       NotifyAccessibleEvent(info);
@@ -80,15 +84,23 @@ class TZelvoListAccessible : public TListBoxAccessible {
     TListBoxAccessible::RowsChanged();
     if (now && !FEditorAnnounced) {
       TAccessibleEventInfo info{aeChildAdded, this};
-      info.Index = static_cast<int>(FAnnounced.size());
+      info.Index = GetRowCount();
       info.Child = now;
       FEditorAnnounced = now;
       NotifyAccessibleEvent(info);
     }
+    // The rows the keys, the mouse or a command selected, and the row now current.
+    SelectionChanged();
   }
   void Hidden() {
     RowsHidden();
     FEditorAnnounced = nullptr;
+  }
+  // Whether the expanded state Value is news to the sink (it is then taken as told).
+  bool ExpandedTold(bool Value) {
+    if (Value == FExpandedAnnounced) return false;
+    FExpandedAnnounced = Value;
+    return true;
   }
   bool SelectRow(int Row, bool Value) override {
     if (Row < 0 || Row >= FCombo->GetItems()->GetCount()) return false;
@@ -100,8 +112,7 @@ class TZelvoListAccessible : public TListBoxAccessible {
       FListBox->SetItemIndex(-1);
     // The text follows the selection as it does after a click in the list.
     FCombo->SyncTextFromList(false);
-    FCombo->UpdateButtons();
-    NotifyAccessibleEvent(this, aeSelectionChanged);
+    FCombo->UpdateButtons();  // the rows' selected states and the list's change are told
     return true;
   }
 
@@ -113,6 +124,7 @@ class TZelvoListAccessible : public TListBoxAccessible {
 
   TCustomZelvo* FCombo;
   TAccessible* FEditorAnnounced = nullptr;
+  bool FExpandedAnnounced = false;
 };
 
 // The bar of command buttons under the list; the focus it holds while the popup is
@@ -209,12 +221,14 @@ void NotifyDroppedDown(TCustomZelvo* Combo, bool Value) {
   if (!AccessibilityActive() || Combo->IsDestroying()) return;
   TAccessible* combo = AccessibleOfPart(Combo);
   auto* list = static_cast<TZelvoListAccessible*>(Combo->FListBox->GetAccessible());
-  // Rows of a closed popup are no longer on view: they go.
+  // The rows stay children while closed; what they show is learnt afresh when it opens.
   if (Value)
     list->RowsChanged();
   else
     list->Hidden();
-  NotifyAccessibleState(combo, asExpanded, Value);
+  // Closing a closed popup (the control disabled, an edit's end) changes nothing a
+  // reader must hear.
+  if (list->ExpandedTold(Value)) NotifyAccessibleState(combo, asExpanded, Value);
 }
 
 void NotifyRowsChanged(TCustomZelvo* Combo) {
@@ -223,11 +237,6 @@ void NotifyRowsChanged(TCustomZelvo* Combo) {
   static_cast<TListBoxAccessible*>(Combo->FListBox->GetAccessible())->RowsChanged();
 }
 
-void NotifyListScrolled(TCustomZelvo* Combo) {
-  if (!AccessibilityActive() || Combo->IsDestroying() || !Combo->GetDroppedDown()) return;
-  auto* list = dynamic_cast<TListBoxAccessible*>(Combo->FListBox->FindAccessible());
-  if (list && list->ViewMoved()) list->RowsChanged();
-}
 
 TAccessible* TCustomZelvo::CreateAccessible() { return new TZelvoAccessible(this); }
 

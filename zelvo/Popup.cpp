@@ -233,16 +233,6 @@ void TCustomZelvo::ListWindowProc(TMessage& Message) {
     return;
   }
   FOldListWndProc(Message);
-  // The messages that scroll the list (never sent while its rows are being changed).
-  switch (Message.Msg) {
-    case win::WM_VSCROLL:
-    case win::WM_MOUSEWHEEL:
-    case win::WM_KEYDOWN:
-    case win::WM_SIZE:
-    case win::LB_SETTOPINDEX:
-      NotifyListScrolled(this);
-      break;
-  }
 }
 
 void TCustomZelvo::ListDblClick(TObject* /*Sender*/) {

@@ -20,6 +20,10 @@ const gchar* GetActionName(AtkAction* action, gint index) {
 gboolean DoAction(AtkAction* action, gint index) {
   TAccessible* object = Object(action);
   if (!object || index < 0 || index >= object->GetActionCount()) return FALSE;
+  // The answer comes before the action runs: what cannot run now is refused now (a
+  // disabled control, a button of a closed popup).
+  const vcl::TAccessibleStates states = object->GetStates();
+  if (!states.Contains(vcl::asEnabled) || !states.Contains(vcl::asShowing)) return FALSE;
   return Defer(object, [index](TAccessible* o) { o->DoAction(index); });
 }
 

@@ -26,6 +26,9 @@ class Sink : public vcl::TAccessibleSink {
         break;
       case vcl::aeStateChanged:
         atk_object_notify_state_change(atk, StateOf(info.State), info.Value);
+        // Readers look at either: the two always go together.
+        if (info.State == vcl::asEnabled)
+          atk_object_notify_state_change(atk, ATK_STATE_SENSITIVE, info.Value);
         break;
       case vcl::aeNameChanged:
         g_object_notify(G_OBJECT(atk), "accessible-name");
@@ -51,13 +54,26 @@ class Sink : public vcl::TAccessibleSink {
       case vcl::aeSelectionChanged:
         if (ATK_IS_SELECTION(atk)) g_signal_emit_by_name(atk, "selection-changed");
         break;
-      case vcl::aeChildAdded:
+      case vcl::aeActiveDescendantChanged:
+        if (info.Child) g_signal_emit_by_name(atk, "active-descendant-changed", Wrap(info.Child));
+        break;
+      case vcl::aeChildAdded: {
+        // A child told without its object is asked for: it is in its place by now.
+        TAccessible* child = info.Child ? info.Child : info.Source->GetChild(info.Index);
+        if (child) g_signal_emit_by_name(atk, "children-changed::add", info.Index, Wrap(child));
+        break;
+      }
       case vcl::aeChildRemoved:
-        if (info.Child)
-          g_signal_emit_by_name(atk,
-                                info.Event == vcl::aeChildAdded ? "children-changed::add"
-                                                                : "children-changed::remove",
-                                info.Index, Wrap(info.Child));
+        if (info.Child) {
+          g_signal_emit_by_name(atk, "children-changed::remove", info.Index, Wrap(info.Child));
+        } else {
+          // A row nobody asked about went: the signal carries a stand-in that is defunct
+          // from the start.
+          auto* gone = ATK_OBJECT(g_object_new(TypeFor(0), nullptr));
+          gone->role = ATK_ROLE_LIST_ITEM;
+          g_signal_emit_by_name(atk, "children-changed::remove", info.Index, gone);
+          g_object_unref(gone);
+        }
         break;
       case vcl::aeWindowActivated:
       case vcl::aeWindowDeactivated: {

@@ -103,40 +103,6 @@ void ClassInit(gpointer klass, gpointer) {
   atk->get_attributes = GetAttributes;
 }
 
-GType TypeFor(unsigned mask) {
-  auto& types = State().types;
-  if (auto it = types.find(mask); it != types.end()) return it->second;
-  GTypeInfo info{};
-  info.class_size = sizeof(ZelvoAtkClass);
-  info.class_init = ClassInit;
-  info.instance_size = sizeof(ZelvoAtk);
-  const std::string name = "ZelvoAccessible" + std::to_string(mask);
-  GType type = g_type_register_static(ATK_TYPE_OBJECT, name.c_str(), &info, GTypeFlags(0));
-  const GInterfaceInfo component{ComponentInit, nullptr, nullptr};
-  g_type_add_interface_static(type, ATK_TYPE_COMPONENT, &component);
-  if (mask & kAction) {
-    const GInterfaceInfo action{ActionInit, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_ACTION, &action);
-  }
-  if (mask & kSelection) {
-    const GInterfaceInfo selection{SelectionInit, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_SELECTION, &selection);
-  }
-  if (mask & kText) {
-    const GInterfaceInfo text{TextInit, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_TEXT, &text);
-    const GInterfaceInfo editable{EditableTextInit, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_EDITABLE_TEXT, &editable);
-  }
-  if (mask & kWindow) {
-    // AtkWindow has no methods: frames implement it for its signals (window:activate …).
-    const GInterfaceInfo window{nullptr, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_WINDOW, &window);
-  }
-  types[mask] = type;
-  return type;
-}
-
 }  // namespace
 
 BridgeState& State() {
@@ -214,10 +180,48 @@ AtkStateType StateOf(vcl::TAccessibleState state) {
       return ATK_STATE_CHECKABLE;
     case vcl::asChecked:
       return ATK_STATE_CHECKED;
+    case vcl::asManagesDescendants:
+      return ATK_STATE_MANAGES_DESCENDANTS;
     case vcl::asDefunct:
       return ATK_STATE_DEFUNCT;
   }
   return ATK_STATE_INVALID;
+}
+
+GType TypeFor(unsigned mask) {
+  auto& types = State().types;
+  if (auto it = types.find(mask); it != types.end()) return it->second;
+  GTypeInfo info{};
+  info.class_size = sizeof(ZelvoAtkClass);
+  info.class_init = ClassInit;
+  info.instance_size = sizeof(ZelvoAtk);
+  const std::string name = "ZelvoAccessible" + std::to_string(mask);
+  GType type = g_type_register_static(ATK_TYPE_OBJECT, name.c_str(), &info, GTypeFlags(0));
+  const GInterfaceInfo component{ComponentInit, nullptr, nullptr};
+  g_type_add_interface_static(type, ATK_TYPE_COMPONENT, &component);
+  if (mask & kAction) {
+    const GInterfaceInfo action{ActionInit, nullptr, nullptr};
+    g_type_add_interface_static(type, ATK_TYPE_ACTION, &action);
+  }
+  if (mask & kSelection) {
+    const GInterfaceInfo selection{SelectionInit, nullptr, nullptr};
+    g_type_add_interface_static(type, ATK_TYPE_SELECTION, &selection);
+  }
+  if (mask & kText) {
+    const GInterfaceInfo text{TextInit, nullptr, nullptr};
+    g_type_add_interface_static(type, ATK_TYPE_TEXT, &text);
+  }
+  if (mask & kEditableText) {
+    const GInterfaceInfo editable{EditableTextInit, nullptr, nullptr};
+    g_type_add_interface_static(type, ATK_TYPE_EDITABLE_TEXT, &editable);
+  }
+  if (mask & kWindow) {
+    // AtkWindow has no methods: frames implement it for its signals (window:activate …).
+    const GInterfaceInfo window{nullptr, nullptr, nullptr};
+    g_type_add_interface_static(type, ATK_TYPE_WINDOW, &window);
+  }
+  types[mask] = type;
+  return type;
 }
 
 AtkObject* Wrap(TAccessible* object) {
@@ -227,6 +231,7 @@ AtkObject* Wrap(TAccessible* object) {
   if (object->GetActionCount() > 0) mask |= kAction;
   if (object->HasSelection()) mask |= kSelection;
   if (object->HasText()) mask |= kText;
+  if (object->HasText() && object->IsTextEditable()) mask |= kEditableText;
   if (object->GetRole() == vcl::arFrame) mask |= kWindow;
   auto* atk = ATK_OBJECT(g_object_new(TypeFor(mask), nullptr));
   reinterpret_cast<ZelvoAtk*>(atk)->object = object;

@@ -7,7 +7,10 @@ namespace atspi::detail {
 namespace {
 
 gboolean AddSelection(AtkSelection* selection, gint index) {
-  return Defer(Object(selection), [index](TAccessible* o) { o->SelectChild(index); });
+  // A child that is not there (a closed list has none) cannot be selected.
+  TAccessible* object = Object(selection);
+  if (!object || index < 0 || index >= object->GetChildCount()) return FALSE;
+  return Defer(object, [index](TAccessible* o) { o->SelectChild(index); });
 }
 
 gboolean RemoveSelection(AtkSelection* selection, gint nth) {

@@ -168,6 +168,17 @@ gint GetOffsetAtPoint(AtkText* text, gint x, gint y, AtkCoordType coords) {
   return object->GetOffsetAtPoint(vcl::TPoint{x, y});
 }
 
+// The text has no attributes of its own yet: one run over the whole text, with nothing
+// in it (readers ask for the run at the caret and read its offsets).
+AtkAttributeSet* GetRunAttributes(AtkText* text, gint offset, gint* start, gint* end) {
+  (void)offset;
+  *start = 0;
+  *end = GetCharacterCount(text);
+  return nullptr;
+}
+
+AtkAttributeSet* GetDefaultAttributes(AtkText*) { return nullptr; }
+
 // Editing from the bus runs from the message loop, as typing would.
 void SetTextContents(AtkEditableText* text, const gchar* value) {
   std::string copy = value ? value : "";
@@ -222,6 +233,8 @@ void TextInit(gpointer iface, gpointer) {
   t->set_selection = SetTextSelection;
   t->get_character_extents = GetCharacterExtents;
   t->get_offset_at_point = GetOffsetAtPoint;
+  t->get_run_attributes = GetRunAttributes;
+  t->get_default_attributes = GetDefaultAttributes;
 }
 
 void EditableTextInit(gpointer iface, gpointer) {

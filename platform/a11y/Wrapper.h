@@ -37,7 +37,9 @@ struct ZelvoAtkClass {
 };
 
 // Interfaces beyond AtkComponent, by what the object offers when it is first wrapped.
-enum : unsigned { kAction = 1, kSelection = 2, kText = 4, kWindow = 8 };
+// EditableText only where the text can be edited: a reader's edits of a list-only combo
+// box would be refused silently.
+enum : unsigned { kAction = 1, kSelection = 2, kText = 4, kWindow = 8, kEditableText = 16 };
 
 struct BridgeState {
   std::string programName;
@@ -57,6 +59,8 @@ TAccessible* Object(gpointer instance);
 // The wrapper of an object, made on first use; Find makes none.
 AtkObject* Wrap(TAccessible* object);
 AtkObject* Find(TAccessible* object);
+// The wrapper type for a set of interfaces (kAction …); 0 for AtkComponent alone.
+GType TypeFor(unsigned mask);
 // Runs `work` on the object from the message loop, if it still exists then.
 gboolean Defer(TAccessible* object, std::function<void(TAccessible*)> work);
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ enum TAccessibleState {
   asSelected,
   asCheckable,
   asChecked,
+  asManagesDescendants,  // children are made as they are asked for: readers do not walk them
   asDefunct
 };
 using TAccessibleStates = TSet<TAccessibleState>;
@@ -61,6 +63,7 @@ enum TAccessibleEvent {
   aeNameChanged,
   aeValueChanged,      // the value (a combo box's text) changed
   aeSelectionChanged,  // the selection among Source's children changed
+  aeActiveDescendantChanged,  // Child is now Source's current (focused) child
   aeChildAdded,        // Child came at Index
   aeChildRemoved,      // Child at Index went
   aeTextInserted,      // Text (Length characters) came at character Index
@@ -131,6 +134,9 @@ class TAccessible {
   virtual TAccessible* GetChild(int Index) { return nullptr; }
   // -1 when the parent does not list it.
   int GetIndexInParent();
+  // Where a child is among the children (-1: not there); a container of many children
+  // answers without walking them.
+  virtual int IndexOfChild(TAccessible* Child);
 
   // In screen coordinates (the host desktop's, where windows are host windows).
   virtual TRect GetScreenBounds() { return TRect{0, 0, 0, 0}; }
@@ -292,11 +298,12 @@ TRect ControlScreenBounds(TControl* Control);
 class TCustomListBox;
 class TListItemAccessible;
 
-// A list box with its rows as children. Only the rows on view are live objects (a long
-// list is not walked): child 0 is the top row shown. A row's object belongs to its item:
-// it follows the item when rows are inserted, deleted or moved above it, moves with the
-// item, and goes (defunct) when the item is deleted or leaves the view. A list that is
-// not on the screen has no rows to show.
+// A list box with its rows as children: every item is a child, in the list's order,
+// whether the list is on the screen or not. Row objects are made on demand (a long list
+// manages its descendants: a reader asks for the rows it reads, and a million-item list
+// has only those). A row's object belongs to its item: it follows the item when rows are
+// inserted, deleted or moved above it, moves with the item, and goes (defunct) when the
+// item is deleted.
 class TListBoxAccessible : public TControlAccessible {
  public:
   explicit TListBoxAccessible(TCustomListBox* ListBox);
@@ -306,38 +313,48 @@ class TListBoxAccessible : public TControlAccessible {
   TAccessibleStates GetStates() override;
   int GetChildCount() override;
   TAccessible* GetChild(int Index) override;
+  int IndexOfChild(TAccessible* Child) override;
   bool HasSelection() override { return true; }
   bool IsChildSelected(int Index) override;
   bool SelectChild(int Index) override;
   bool DeselectChild(int Index) override;
+  int GetSelectedCount() override;
+  TAccessible* GetSelectedChild(int Nth) override;
 
   TCustomListBox* GetListBox() const { return FListBox; }
-  // The rows on view: from GetFirstRow, GetRowsShown of them.
-  int GetFirstRow();
-  int GetRowsShown();
-  // The object of a row on view (made on demand), or nullptr.
+  int GetRowCount();
+  // Up to this many rows a reader may walk them all.
+  static constexpr int kWalkedRows = 1000;
+  // The object of a row (made on demand), or nullptr for no row.
   TListItemAccessible* GetRowAccessible(int Row);
-  // Forgets the row objects that are no longer on view.
-  void Prune();
+  // Whether a row is on view in the list's window.
+  bool IsRowShown(int Row);
+  // How many row objects exist (those asked for, and of the selection's changes).
+  int GetRowObjectCount() const { return static_cast<int>(FRows.size()); }
 
   // The items changed (told by the list's strings as it happens, before any window
-  // message about it): the row objects follow their items.
+  // message about it): the row objects follow their items, and the sink hears each
+  // change at once as the children that went and came (a moved item's object is removed
+  // and added again). An added child is told without its object (nullptr: the sink asks
+  // for it if it cares), so that filling a list makes no objects.
   void ItemInserted(int Index);
   void ItemDeleted(int Index);
   void ItemMoved(int From, int To);
   void ItemsExchanged(int Index1, int Index2);
   void ItemsCleared();
 
-  // Tells the sink what changed among the rows on view since it was last told: the rows
-  // that went (deleted, scrolled out of view, or moved out of their order) as removed
-  // children at their old places, renamed rows, and the rows that came as added
-  // children at their new places. A row moved within the view keeps its object: it is
-  // removed and added again. A list whose rows go out of view altogether (its popup
-  // closed) is told by RowsHidden, without events.
+  // Tells the sink of the rows renamed since it was last told, and frees the objects
+  // of deleted items, of which it has heard by now.
   virtual void RowsChanged();
+  // The rows went off the screen (the popup closed): the selection is learnt afresh
+  // when they come back.
   void RowsHidden();
-  // The view scrolled since the sink was last told.
-  bool ViewMoved();
+
+  // Tells the sink how the selection and the current row changed since it was last
+  // told: the rows that lost or gained the selected state, selection-changed, and the
+  // new current row focused while the list has the keyboard. The first look after the
+  // rows came on the screen (RowsHidden forgets) only learns them.
+  void SelectionChanged();
 
   // What a row's states and actions mean; a control that uses the list as its popup
   // gives them its own meaning.
@@ -346,14 +363,18 @@ class TListBoxAccessible : public TControlAccessible {
   virtual bool SelectRow(int Row, bool Value);
 
  protected:
+  void TellChild(TAccessibleEvent Event, int Index, TAccessible* Child);
+
   TCustomListBox* FListBox;
   std::map<int, std::unique_ptr<TListItemAccessible>> FRows;
   // Objects of deleted items, kept until the sink heard of their removal.
   std::vector<std::unique_ptr<TListItemAccessible>> FGone;
-  // The rows on view as the sink last heard of them, top first.
-  std::vector<TListItemAccessible*> FAnnounced;
-  int FFirstAnnounced = 0;
-  bool FAnnouncingRows = false;
+  // The selected rows and the current row as the sink last heard of them; they follow
+  // their items as the rows' objects do.
+  std::set<int> FAnnouncedSelected;
+  int FAnnouncedCurrent = -1;
+  int FAnnouncedCurrentAt = -1;  // its row then, not followed
+  bool FSelectionKnown = false;
 };
 
 class TListItemAccessible : public TAccessible {

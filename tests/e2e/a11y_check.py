@@ -187,13 +187,16 @@ try:
     popup_list = fresh(combo).getChildAtIndex(0)
     check(popup_list.getRole() == pyatspi.ROLE_LIST, "Zelvo4's first child is not a list")
     check(popup_list.name == ZELVO4, f"Zelvo4's list is named {popup_list.name!r}")
-    wait_for("the list's rows", lambda: fresh(popup_list).childCount == 7)
-    rows = [popup_list.getChildAtIndex(i) for i in range(7)]
-    check([r.name for r in rows] == [f"item{i}" for i in range(1, 8)],
+    # Every item is a row (a reader says "20 items"), the seven on view showing.
+    check(fresh(popup_list).childCount == 20, f"the list has {popup_list.childCount} rows")
+    rows = [popup_list.getChildAtIndex(i) for i in range(20)]
+    check([r.name for r in rows] == [f"item{i}" for i in range(1, 21)],
           f"the rows are {[r.name for r in rows]}")
     check(all(r.getRole() == pyatspi.ROLE_LIST_ITEM for r in rows), "a row is not a list item")
     check(has_state(rows[0], pyatspi.STATE_SELECTABLE), "the rows are not selectable")
-    check(heard("object:children-changed:add", ZELVO4), "no children-changed for the rows")
+    check([has_state(r, pyatspi.STATE_SHOWING) for r in rows] == [True] * 7 + [False] * 13,
+          "the rows on view are not the ones showing")
+    check(rows[12].getIndexInParent() == 12, "row 13 does not know its place")
     row_extents = rows[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     check(row_extents.y >= extents.y + extents.height, "the first row is not below the control")
 

@@ -23,10 +23,13 @@ TAccessible::~TAccessible() {
 
 int TAccessible::GetIndexInParent() {
   TAccessible* parent = GetParent();
-  if (!parent) return -1;
-  const int count = parent->GetChildCount();
+  return parent ? parent->IndexOfChild(this) : -1;
+}
+
+int TAccessible::IndexOfChild(TAccessible* Child) {
+  const int count = GetChildCount();
   for (int i = 0; i < count; ++i)
-    if (parent->GetChild(i) == this) return i;
+    if (GetChild(i) == Child) return i;
   return -1;
 }
 

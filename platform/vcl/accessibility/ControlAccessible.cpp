@@ -228,6 +228,10 @@ std::string TControlAccessible::GetActionName(int Index) {
 
 bool TControlAccessible::DoAction(int Index) {
   if (Index != 0 || GetActionCount() == 0 || !FControl->GetEnabled()) return false;
+  // As a click with the mouse: a toggle button changes its Down state before its click
+  // runs (the button settles that in its release, which an action has none of).
+  if (auto* speed = dynamic_cast<TSpeedButton*>(FControl); speed && speed->GetGroupIndex() != 0)
+    speed->SetDown(!speed->GetDown());
   FControl->Click();
   return true;
 }

@@ -1,4 +1,6 @@
-// A list box's description: its rows as list items, each object belonging to its item.
+// A list box's description: every item a child, its object made when asked for and
+// belonging to its item; the changes of the items, the selection and the current row
+// told as they happen.
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -13,47 +15,40 @@ namespace vcl {
 TListBoxAccessible::TListBoxAccessible(TCustomListBox* ListBox)
     : TControlAccessible(ListBox), FListBox(ListBox) {}
 
-TListBoxAccessible::~TListBoxAccessible() { FRows.clear(); }
+TListBoxAccessible::~TListBoxAccessible() {
+  FRows.clear();
+  FGone.clear();
+}
 
 TAccessibleStates TListBoxAccessible::GetStates() {
   TAccessibleStates states = ControlStates(FListBox);
   if (FListBox->GetMultiSelect()) states.Include(asMultiSelectable);
+  // A long list tells readers not to walk its rows (the bus's bridge would otherwise
+  // wrap every one of them when it first sees the list); a short one is walked, and its
+  // readers hear its children change (the bridge tells no such changes of a list that
+  // manages its descendants).
+  if (GetRowCount() > kWalkedRows) states.Include(asManagesDescendants);
   return states;
 }
 
-int TListBoxAccessible::GetFirstRow() {
-  const int count = FListBox->GetItems()->GetCount();
-  return count == 0 ? 0 : std::clamp(FListBox->GetTopIndex(), 0, count - 1);
-}
-
-int TListBoxAccessible::GetRowsShown() {
-  if (!HasState(asShowing)) return 0;
-  const int count = FListBox->GetItems()->GetCount();
-  const int height = FListBox->GetClientHeight();
-  int shown = 0;
-  for (int row = GetFirstRow(); row < count; ++row, ++shown)
-    if (FListBox->ItemRect(row).top >= height) break;
-  return shown;
-}
+int TListBoxAccessible::GetRowCount() { return FListBox->GetItems()->GetCount(); }
 
 TListItemAccessible* TListBoxAccessible::GetRowAccessible(int Row) {
-  const int first = GetFirstRow();
-  if (Row < first || Row >= first + GetRowsShown()) return nullptr;
+  if (Row < 0 || Row >= GetRowCount()) return nullptr;
   auto& slot = FRows[Row];
   if (!slot) slot = std::make_unique<TListItemAccessible>(this, Row);
   return slot.get();
 }
 
-void TListBoxAccessible::Prune() {
-  const int first = GetFirstRow();
-  const int end = first + GetRowsShown();
-  for (auto it = FRows.begin(); it != FRows.end();)
-    it = it->first < first || it->first >= end ? FRows.erase(it) : std::next(it);
+bool TListBoxAccessible::IsRowShown(int Row) {
+  if (Row < 0 || Row >= GetRowCount() || Row < FListBox->GetTopIndex()) return false;
+  if (!HasState(asShowing)) return false;
+  return FListBox->ItemRect(Row).top < FListBox->GetClientHeight();
 }
 
 namespace {
 
-// The row objects with their keys moved by Step where Moves says so.
+// The row objects with their keys moved as Shift says.
 template <typename Moves>
 void Renumber(std::map<int, std::unique_ptr<TListItemAccessible>>& Rows, Moves Shift) {
   std::map<int, std::unique_ptr<TListItemAccessible>> moved;
@@ -61,145 +56,207 @@ void Renumber(std::map<int, std::unique_ptr<TListItemAccessible>>& Rows, Moves S
   Rows.swap(moved);
 }
 
+// The rows of a set moved as Shift says; rows it maps below 0 are dropped.
+template <typename Moves>
+void RenumberSet(std::set<int>& Rows, Moves Shift) {
+  std::set<int> moved;
+  for (int row : Rows)
+    if (const int to = Shift(row); to >= 0) moved.insert(to);
+  Rows.swap(moved);
+}
+
 }  // namespace
 
+void TListBoxAccessible::TellChild(TAccessibleEvent Event, int Index, TAccessible* Child) {
+  TAccessibleEventInfo info{Event, this};
+  info.Index = Index;
+  info.Child = Child;
+  NotifyAccessibleEvent(info);
+}
+
 void TListBoxAccessible::ItemInserted(int Index) {
-  Renumber(FRows, [Index](int row) { return row >= Index ? row + 1 : row; });
+  auto shift = [Index](int row) { return row >= Index ? row + 1 : row; };
+  RenumberSet(FAnnouncedSelected, shift);
+  if (FAnnouncedCurrent >= 0) FAnnouncedCurrent = shift(FAnnouncedCurrent);
+  Renumber(FRows, shift);
   for (auto& [row, item] : FRows) item->FRow = row;
+  if (AccessibilityActive()) TellChild(aeChildAdded, Index, nullptr);
 }
 
 void TListBoxAccessible::ItemDeleted(int Index) {
+  auto shift = [Index](int row) { return row == Index ? -1 : row > Index ? row - 1 : row; };
+  RenumberSet(FAnnouncedSelected, shift);
+  if (FAnnouncedCurrent >= 0) FAnnouncedCurrent = shift(FAnnouncedCurrent);
+  TListItemAccessible* gone = nullptr;
   if (auto it = FRows.find(Index); it != FRows.end()) {
+    gone = it->second.get();
     it->second->FRow = -1;
     FGone.push_back(std::move(it->second));
     FRows.erase(it);
   }
-  Renumber(FRows, [Index](int row) { return row > Index ? row - 1 : row; });
+  Renumber(FRows, shift);
   for (auto& [row, item] : FRows) item->FRow = row;
+  // An item whose object was never made is told without it: no reader holds it.
+  if (AccessibilityActive()) TellChild(aeChildRemoved, Index, gone);
 }
 
 void TListBoxAccessible::ItemMoved(int From, int To) {
   if (From == To) return;
-  Renumber(FRows, [From, To](int row) {
+  auto shift = [From, To](int row) {
     if (row == From) return To;
     if (From < To && row > From && row <= To) return row - 1;
     if (To < From && row >= To && row < From) return row + 1;
     return row;
-  });
+  };
+  RenumberSet(FAnnouncedSelected, shift);
+  if (FAnnouncedCurrent >= 0) FAnnouncedCurrent = shift(FAnnouncedCurrent);
+  // The moved item keeps its object: removed at its old place, added at the new one.
+  TListItemAccessible* moved = AccessibilityActive() ? GetRowAccessible(From) : nullptr;
+  Renumber(FRows, shift);
   for (auto& [row, item] : FRows) item->FRow = row;
+  if (moved) {
+    TellChild(aeChildRemoved, From, moved);
+    TellChild(aeChildAdded, To, moved);
+  }
 }
 
 void TListBoxAccessible::ItemsExchanged(int Index1, int Index2) {
-  Renumber(FRows, [Index1, Index2](int row) {
+  if (Index1 == Index2) return;
+  auto shift = [Index1, Index2](int row) {
     return row == Index1 ? Index2 : row == Index2 ? Index1 : row;
-  });
+  };
+  RenumberSet(FAnnouncedSelected, shift);
+  if (FAnnouncedCurrent >= 0) FAnnouncedCurrent = shift(FAnnouncedCurrent);
+  const bool tell = AccessibilityActive();
+  TListItemAccessible* first = tell ? GetRowAccessible(Index1) : nullptr;
+  TListItemAccessible* second = tell ? GetRowAccessible(Index2) : nullptr;
+  Renumber(FRows, shift);
   for (auto& [row, item] : FRows) item->FRow = row;
+  if (!tell) return;
+  // As moves, each told at the places of that moment: the later row goes before the
+  // earlier one, which then (unless they were neighbours) goes where the later was.
+  const int lo = std::min(Index1, Index2), hi = std::max(Index1, Index2);
+  TListItemAccessible* atLo = lo == Index1 ? first : second;  // goes to hi
+  TListItemAccessible* atHi = lo == Index1 ? second : first;  // goes to lo
+  TellChild(aeChildRemoved, hi, atHi);
+  TellChild(aeChildAdded, lo, atHi);
+  if (hi == lo + 1) return;
+  TellChild(aeChildRemoved, lo + 1, atLo);
+  TellChild(aeChildAdded, hi, atLo);
 }
 
 void TListBoxAccessible::ItemsCleared() {
+  FAnnouncedSelected.clear();
+  FAnnouncedCurrent = -1;
+  const int count = GetRowCount();
   for (auto& [row, item] : FRows) {
     item->FRow = -1;
     FGone.push_back(std::move(item));
   }
   FRows.clear();
-}
-
-bool TListBoxAccessible::ViewMoved() {
-  return !FAnnouncingRows && GetFirstRow() != FFirstAnnounced;
+  if (!AccessibilityActive()) return;
+  // From the bottom up, so that each index is the row's place at that moment.
+  for (int row = count - 1; row >= 0; --row) TellChild(aeChildRemoved, row, nullptr);
 }
 
 void TListBoxAccessible::RowsChanged() {
-  if (!AccessibilityActive() || FAnnouncingRows) return;
-  FAnnouncingRows = true;
-  const int first = GetFirstRow();
-  const int shown = GetRowsShown();
-  std::vector<TListItemAccessible*> now(static_cast<size_t>(shown));
-  for (int i = 0; i < shown; ++i) now[static_cast<size_t>(i)] = GetRowAccessible(first + i);
-
-  // The rows that stay: the longest run of rows the sink knows whose order did not
-  // change (a moved row leaves the run and is told as removed and added again).
-  std::map<TListItemAccessible*, int> oldPlace;
-  for (size_t i = 0; i < FAnnounced.size(); ++i) oldPlace[FAnnounced[i]] = static_cast<int>(i);
-  std::vector<int> seq;  // old places of the known rows, in their new order
-  std::vector<TListItemAccessible*> seqItems;
-  for (TListItemAccessible* item : now)
-    if (auto it = oldPlace.find(item); it != oldPlace.end()) {
-      seq.push_back(it->second);
-      seqItems.push_back(item);
-    }
-  // Longest increasing subsequence, with its members.
-  std::vector<int> tails, tailAt, before(seq.size(), -1);
-  for (size_t i = 0; i < seq.size(); ++i) {
-    const auto pos =
-        static_cast<size_t>(std::lower_bound(tails.begin(), tails.end(), seq[i]) - tails.begin());
-    if (pos == tails.size()) {
-      tails.push_back(seq[i]);
-      tailAt.push_back(static_cast<int>(i));
-    } else {
-      tails[pos] = seq[i];
-      tailAt[pos] = static_cast<int>(i);
-    }
-    before[i] = pos > 0 ? tailAt[pos - 1] : -1;
-  }
-  std::set<TListItemAccessible*> stay;
-  for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = before[static_cast<size_t>(i)])
-    stay.insert(seqItems[static_cast<size_t>(i)]);
-
-  // Removed from the bottom up, so that every index is the row's place at that moment.
-  for (int i = static_cast<int>(FAnnounced.size()) - 1; i >= 0; --i) {
-    TListItemAccessible* item = FAnnounced[static_cast<size_t>(i)];
-    if (stay.count(item)) continue;
-    TAccessibleEventInfo info{aeChildRemoved, this};
-    info.Index = i;
-    info.Child = item;
-    NotifyAccessibleEvent(info);
-  }
-  for (TListItemAccessible* item : now) {
+  if (!AccessibilityActive()) return;
+  for (auto& [row, item] : FRows) {
     const std::string name = item->GetName();
     if (name == item->FAnnouncedName) continue;
     item->FAnnouncedName = name;
-    NotifyAccessibleEvent(item, aeNameChanged);
+    NotifyAccessibleEvent(item.get(), aeNameChanged);
   }
-  // Added from the top down at their new places.
-  for (int i = 0; i < shown; ++i) {
-    TListItemAccessible* item = now[static_cast<size_t>(i)];
-    if (stay.count(item)) continue;
-    TAccessibleEventInfo info{aeChildAdded, this};
-    info.Index = i;
+  // Deleted items' objects go (defunct) now that the sink knows.
+  FGone.clear();
+}
+
+void TListBoxAccessible::SelectionChanged() {
+  if (!AccessibilityActive()) return;
+  std::set<int> now;
+  if (FListBox->GetMultiSelect()) {
+    for (int row : FListBox->GetSelectedRows()) now.insert(row);
+  } else if (const int row = FListBox->GetItemIndex(); row >= 0 && FListBox->GetSelected(row)) {
+    now.insert(row);
+  }
+  const int current = FListBox->GetItemIndex();
+  if (!FSelectionKnown) {
+    FSelectionKnown = true;
+    FAnnouncedSelected = std::move(now);
+    FAnnouncedCurrent = FAnnouncedCurrentAt = current;
+    return;
+  }
+  std::vector<std::pair<int, bool>> changed;
+  for (int row : FAnnouncedSelected)
+    if (!now.count(row)) changed.emplace_back(row, false);
+  for (int row : now)
+    if (!FAnnouncedSelected.count(row)) changed.emplace_back(row, true);
+  // Another item is current, or the current one went (deleted) or moved to another row
+  // (Up, Down, a drag): a reader hears where the current row is now.
+  const bool moved = current != FAnnouncedCurrent || current != FAnnouncedCurrentAt;
+  FAnnouncedSelected = std::move(now);
+  FAnnouncedCurrent = FAnnouncedCurrentAt = current;
+  // Told on the objects a reader may hold, and on the current row, which it hears of
+  // next: selecting a million rows makes no million objects.
+  for (const auto& [row, selected] : changed) {
+    auto it = FRows.find(row);
+    TListItemAccessible* item = it != FRows.end() ? it->second.get() : nullptr;
+    if (!item && row == current) item = GetRowAccessible(row);
+    if (item) NotifyAccessibleState(item, asSelected, selected);
+  }
+  if (!changed.empty()) NotifyAccessibleEvent(this, aeSelectionChanged);
+  if (!moved) return;
+  // No current row any more (it was deleted): the list itself has the reader's focus.
+  if (current < 0) {
+    if (HasState(asFocused)) NotifyAccessibleEvent(this, aeFocus);
+    return;
+  }
+  if (!IsRowFocused(current)) return;
+  if (TListItemAccessible* item = GetRowAccessible(current)) {
+    TAccessibleEventInfo info{aeActiveDescendantChanged, this};
     info.Child = item;
     NotifyAccessibleEvent(info);
+    NotifyAccessibleEvent(item, aeFocus);
   }
-  FAnnounced = std::move(now);
-  FFirstAnnounced = first;
-  // Deleted items and rows out of view go (defunct) now that the sink knows.
-  FGone.clear();
-  Prune();
-  FAnnouncingRows = false;
 }
 
 void TListBoxAccessible::RowsHidden() {
-  FAnnounced.clear();
+  FSelectionKnown = false;
   FGone.clear();
-  Prune();
 }
 
-int TListBoxAccessible::GetChildCount() { return GetRowsShown(); }
+int TListBoxAccessible::GetChildCount() { return GetRowCount(); }
 
-TAccessible* TListBoxAccessible::GetChild(int Index) {
-  return Index < 0 ? nullptr : GetRowAccessible(GetFirstRow() + Index);
+TAccessible* TListBoxAccessible::GetChild(int Index) { return GetRowAccessible(Index); }
+
+int TListBoxAccessible::IndexOfChild(TAccessible* Child) {
+  for (auto& [row, item] : FRows)
+    if (item.get() == Child) return row;
+  return -1;
 }
 
 bool TListBoxAccessible::IsChildSelected(int Index) {
-  const int row = GetFirstRow() + Index;
-  return Index >= 0 && Index < GetRowsShown() && FListBox->GetSelected(row);
+  return Index >= 0 && Index < GetRowCount() && FListBox->GetSelected(Index);
 }
 
-bool TListBoxAccessible::SelectChild(int Index) {
-  return Index >= 0 && Index < GetRowsShown() && SelectRow(GetFirstRow() + Index, true);
+bool TListBoxAccessible::SelectChild(int Index) { return SelectRow(Index, true); }
+
+bool TListBoxAccessible::DeselectChild(int Index) { return SelectRow(Index, false); }
+
+int TListBoxAccessible::GetSelectedCount() {
+  if (FListBox->GetMultiSelect()) return FListBox->GetSelCount();
+  const int row = FListBox->GetItemIndex();
+  return row >= 0 && FListBox->GetSelected(row) ? 1 : 0;
 }
 
-bool TListBoxAccessible::DeselectChild(int Index) {
-  return Index >= 0 && Index < GetRowsShown() && SelectRow(GetFirstRow() + Index, false);
+TAccessible* TListBoxAccessible::GetSelectedChild(int Nth) {
+  if (Nth < 0) return nullptr;
+  if (FListBox->GetMultiSelect()) {
+    const std::vector<int> rows = FListBox->GetSelectedRows();
+    return Nth < static_cast<int>(rows.size()) ? GetRowAccessible(rows[static_cast<size_t>(Nth)])
+                                               : nullptr;
+  }
+  return Nth == 0 && GetSelectedCount() == 1 ? GetRowAccessible(FListBox->GetItemIndex()) : nullptr;
 }
 
 bool TListBoxAccessible::IsRowFocused(int Row) {
@@ -232,8 +289,9 @@ TAccessibleStates TListItemAccessible::GetStates() {
   if (FRow < 0) return TAccessibleStates{asDefunct};
   TAccessibleStates states{asSelectable, asFocusable};
   const TAccessibleStates list = FList->GetStates();
-  for (TAccessibleState s : {asEnabled, asVisible, asShowing})
+  for (TAccessibleState s : {asEnabled, asVisible})
     if (list.Contains(s)) states.Include(s);
+  if (FList->IsRowShown(FRow)) states.Include(asShowing);
   if (FRow < FList->GetListBox()->GetItems()->GetCount() && FList->GetListBox()->GetSelected(FRow))
     states.Include(asSelected);
   if (FList->IsRowFocused(FRow)) states.Include(asFocused);
