@@ -1129,3 +1129,29 @@ TEST_F(Accessibility, ALongListHasEveryRowAndMakesOnlyTheOnesAskedFor) {
   EXPECT_FALSE(list->GetChild(0)->HasState(asShowing));
   EXPECT_LE(list->GetRowObjectCount(), 5) << "only the rows asked for and told of";
 }
+
+TEST_F(Accessibility, ThePopupFormNeverTakesTheReadersFocus) {
+  TCustomZelvo* combo = form->Zelvo4;
+  combo->SetItemIndex(2);
+  combo->SetFocus();
+  session.RunUntilIdle();
+  sink.Take();
+  auto focused = [&] {
+    std::vector<std::string> out;
+    for (const Recorded& e : sink.Take())
+      if (e.event == aeFocus) out.push_back(e.name + (e.role == arListItem ? "" : "?"));
+    return out;
+  };
+  Press(session.GetRobot(), "Alt+Down");
+  session.RunUntilIdle();
+  EXPECT_EQ(focused(), std::vector<std::string>{"item3"});
+  // F2 edits the row; Escape ends the edit and the row has the focus again.
+  Press(session.GetRobot(), "F2");
+  session.RunUntilIdle();
+  ASSERT_TRUE(combo->FEditing);
+  sink.Take();
+  Press(session.GetRobot(), "Escape");
+  session.RunUntilIdle();
+  ASSERT_FALSE(combo->FEditing);
+  EXPECT_EQ(focused(), std::vector<std::string>{"item3"});
+}

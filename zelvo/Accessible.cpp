@@ -149,11 +149,32 @@ class TZelvoBarAccessible : public TControlAccessible {
   TCustomZelvo* FCombo;
 };
 
+// The popup form is no window of its own for a reader: the focus it takes (opened by
+// the keyboard, an in-place edit ended) is the current row's, as the bar's is.
+class TZelvoPopupAccessible : public TControlAccessible {
+ public:
+  explicit TZelvoPopupAccessible(TCustomZelvo* Combo)
+      : TControlAccessible(Combo->FPopup), FCombo(Combo) {}
+  TAccessibleRole GetRole() override { return arPanel; }
+  std::string GetName() override { return AccessibleControlName(FCombo); }
+  TAccessible* GetParent() override { return ComboAccessible(FCombo); }
+  TAccessibleStates GetStates() override {
+    return ControlStates(FControl).Exclude(asFocusable).Exclude(asFocused);
+  }
+  TAccessible* GetFocusTarget() override {
+    return FCombo->FButtonPanel->GetAccessible()->GetFocusTarget();
+  }
+
+ private:
+  TCustomZelvo* FCombo;
+};
+
 }  // namespace
 
 TZelvoAccessible::TZelvoAccessible(TCustomZelvo* Combo) : TControlAccessible(Combo), FCombo(Combo) {
   Combo->FListBox->SetAccessible(new TZelvoListAccessible(Combo));
   Combo->FButtonPanel->SetAccessible(new TZelvoBarAccessible(Combo));
+  Combo->FPopup->SetAccessible(new TZelvoPopupAccessible(Combo));
 }
 
 std::string TZelvoAccessible::GetName() { return AccessibleControlName(FCombo); }

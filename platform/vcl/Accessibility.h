@@ -223,7 +223,11 @@ void TextRangeAfter(const std::string& Text, int Offset, TTextBoundary Boundary,
 void NotifyAccessibleEvent(const TAccessibleEventInfo& Info);
 void NotifyAccessibleEvent(TAccessible* Source, TAccessibleEvent Event);
 void NotifyAccessibleState(TAccessible* Source, TAccessibleState State, bool Value);
+// A control's focus that lands on the object the sink heard focused last (the popup's
+// form and then its bar both hand it to the current row) is not told twice.
 void NotifyControlEvent(TControl* Control, TAccessibleEvent Event);
+// The object the sink last heard focused, until a window lost the activation.
+TAccessible* FocusTold();
 void NotifyControlState(TControl* Control, TAccessibleState State, bool Value);
 // A window event (aeWindow...) of a form the desktop sees, that is not a control's part
 // (a popup); a form that is already going away sends it only if it was described.

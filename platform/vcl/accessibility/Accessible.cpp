@@ -7,6 +7,8 @@ namespace vcl {
 namespace {
 
 TAccessibleSink* gSink = nullptr;
+// The object the sink last heard focused, while no window lost the activation since.
+TAccessible* gFocusTold = nullptr;
 
 }  // namespace
 
@@ -15,6 +17,7 @@ TAccessibleSink* GetAccessibleSink() { return gSink; }
 bool AccessibilityActive() { return gSink != nullptr; }
 
 TAccessible::~TAccessible() {
+  if (gFocusTold == this) gFocusTold = nullptr;
   if (gSink) {
     TAccessibleEventInfo info{aeDestroyed, this};
     gSink->AccessibleEvent(info);
@@ -56,8 +59,14 @@ std::string TAccessible::GetPath() {
 }
 
 void NotifyAccessibleEvent(const TAccessibleEventInfo& Info) {
-  if (gSink && Info.Source) gSink->AccessibleEvent(Info);
+  if (!gSink || !Info.Source) return;
+  if (Info.Event == aeFocus) gFocusTold = Info.Source;
+  // Coming back to the window, the focus is news again.
+  if (Info.Event == aeWindowDeactivated) gFocusTold = nullptr;
+  gSink->AccessibleEvent(Info);
 }
+
+TAccessible* FocusTold() { return gFocusTold; }
 
 void NotifyAccessibleEvent(TAccessible* Source, TAccessibleEvent Event) {
   NotifyAccessibleEvent(TAccessibleEventInfo{Event, Source});

@@ -416,7 +416,10 @@ TAccessible* AccessibleOfPart(TControl* Control) {
 void NotifyControlEvent(TControl* Control, TAccessibleEvent Event) {
   if (!AccessibilityActive() || !Control || Control->IsDestroying()) return;
   TAccessible* source = AccessibleOfPart(Control);
-  if (Event == aeFocus) source = source->GetFocusTarget();
+  if (Event == aeFocus) {
+    source = source->GetFocusTarget();
+    if (source == FocusTold()) return;
+  }
   NotifyAccessibleEvent(source, Event);
 }
 
