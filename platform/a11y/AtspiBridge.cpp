@@ -10,6 +10,7 @@
 #include "platform/a11y/Wrapper.h"
 #include "platform/win/Backend.h"
 #include "platform/win/ExternalSource.h"
+#include "platform/win/KeyListener.h"
 #include "platform/win/System.h"
 
 namespace atspi {
@@ -93,6 +94,8 @@ void StopBridge() {
   if (!state.running) return;
   win::SetExternalSource(nullptr);
   atk_bridge_adaptor_cleanup();
+  state.keyListeners.clear();
+  win::SetKeyListener(nullptr);
   vcl::SetAccessibleSink(nullptr);
   for (auto& [object, atk] : state.wrappers) {
     reinterpret_cast<ZelvoAtk*>(atk)->object = nullptr;

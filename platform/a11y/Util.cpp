@@ -48,8 +48,6 @@ void UtilRemoveGlobalEventListener(guint id) {
   listeners.erase(it);
 }
 
-guint UtilAddKeyEventListener(AtkKeySnoopFunc, gpointer) { return 0; }
-void UtilRemoveKeyEventListener(guint) {}
 
 }  // namespace
 
@@ -60,8 +58,8 @@ void InstallUtil() {
   util->get_toolkit_version = UtilGetToolkitVersion;
   util->add_global_event_listener = UtilAddGlobalEventListener;
   util->remove_global_event_listener = UtilRemoveGlobalEventListener;
-  util->add_key_event_listener = UtilAddKeyEventListener;
-  util->remove_key_event_listener = UtilRemoveKeyEventListener;
+  util->add_key_event_listener = AddKeyListener;
+  util->remove_key_event_listener = RemoveKeyListener;
   // The interfaces' signals exist once their types are set up.
   for (GType type : {ATK_TYPE_TEXT, ATK_TYPE_SELECTION, ATK_TYPE_ACTION, ATK_TYPE_COMPONENT,
                      ATK_TYPE_WINDOW, ATK_TYPE_EDITABLE_TEXT})

@@ -48,6 +48,8 @@ struct BridgeState {
   std::map<unsigned, GType> types;
   // listener id -> (signal, hook)
   std::map<guint, std::pair<guint, gulong>> listeners;
+  // listener id -> the reader's key snooper and its data
+  std::map<guint, std::pair<AtkKeySnoopFunc, gpointer>> keyListeners;
   guint nextListener = 1;
   bool running = false;
 };
@@ -81,5 +83,8 @@ void EditableTextInit(gpointer iface, gpointer);
 vcl::TAccessibleSink& EventSink();
 // AtkUtil: the root and the global event listeners (Util.cpp).
 void InstallUtil();
+// The key listeners: every key of the program's windows goes to them first (Keys.cpp).
+guint AddKeyListener(AtkKeySnoopFunc listener, gpointer data);
+void RemoveKeyListener(guint id);
 
 }  // namespace atspi::detail

@@ -239,6 +239,34 @@ try:
     wait_for("FlatZelvo1 to hold \" 100\"", lambda: text_of(fresh(flat)) == " 100")
     check(heard("object:text-changed:delete", FLAT, 0, 5), "no deletion of 5 at 0")
     check(heard("object:text-caret-moved", FLAT, 0), "no caret move to 0")
+
+    # The keys typed in the program reach the reader first, named as X names them and
+    # with their keycodes (a reader echoes them and matches its commands by them).
+    keys = []
+
+    def on_key(event):
+        keys.append((event.type, event.event_string, event.hw_code, event.modifiers))
+        return False
+
+    pyatspi.Registry.registerKeystrokeListener(
+        on_key, mask=pyatspi.allModifiers(),
+        kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT), synchronous=True)
+    # The program waits for the reader's answer to each key: the reader keeps listening.
+    typing = subprocess.Popen(["xdotool", "key", "--delay", "50", "Tab", "shift+Tab", "x"])
+    while typing.poll() is None:
+        pump(0.05)
+    wait_for("the keys heard", lambda: sum(t == pyatspi.KEY_PRESSED_EVENT for t, *_ in keys) >= 4)
+    pressed = [(name, code) for t, name, code, _ in keys if t == pyatspi.KEY_PRESSED_EVENT]
+    print(f"a11y: keys heard: {pressed}")
+    check([name for name, _ in pressed] == ["Tab", "Shift_L", "Tab", "x"],
+          f"the keys heard are {pressed}")
+    check(all(code > 0 for _, code in pressed), f"a key came without its keycode: {pressed}")
+    check(pressed[0][1] == pressed[2][1], "Tab came with two keycodes")
+    shifted = [m for t, name, _, m in keys if t == pyatspi.KEY_PRESSED_EVENT and name == "Tab"]
+    check(shifted[1] & 1 and not shifted[0] & 1, f"Shift is not told with Tab: {shifted}")
+    pyatspi.Registry.deregisterKeystrokeListener(
+        on_key, mask=pyatspi.allModifiers(),
+        kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT))
 finally:
     if demo.poll() is None:
         demo.terminate()

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "platform/win/Scope.h"
 #include "platform/win/System.h"
@@ -345,6 +346,12 @@ void SdlBackend::Handle(SDL_Event& event) {
       break;
 #ifdef ZELVO_HAVE_X11
     case SDL_SYSWMEVENT:
+      // The X key event comes just before SDL's own event for it: its keycode rides on
+      // that key (a screen reader matches its commands by it).
+      if (const SDL_SysWMmsg* msg = event.syswm.msg; msg && msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = msg->msg.x11.event;
+        if (x.type == KeyPress || x.type == KeyRelease) pendingKeycode_ = x.xkey.keycode;
+      }
       if (outsidePress_) {
         outsidePress_ = false;
         if (grabbed_ && !GetCapture()) PressedElsewhere();
@@ -372,8 +379,9 @@ void SdlBackend::HandleKey(SDL_Event& event) {
     }
   }
   if (!vk && !text.empty()) vk = VK_PACKET;
+  const unsigned keycode = std::exchange(pendingKeycode_, 0u);
   if (!vk) return;
-  InputKey(vk, down, text.empty() ? 0 : text[0]);
+  InputKey(vk, down, text.empty() ? 0 : text[0], keycode);
   if (text.size() > 1) {
     for (size_t i = 1; i < text.size(); ++i) {
       InputKey(VK_PACKET, true, text[i]);

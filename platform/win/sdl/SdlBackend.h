@@ -113,6 +113,7 @@ class SdlBackend : public Backend {
   bool outsidePress_ = false;      // the grab brought a press from outside our windows
 
   int displayFd_ = -1;
+  unsigned pendingKeycode_ = 0;  // the X keycode of the key SDL tells of next
   unsigned start_ = 0;
   bool handling_ = false;  // input handlers may peek the queue; events stay in order
 };
