@@ -134,7 +134,7 @@ class TZelvoBarAccessible : public TControlAccessible {
   explicit TZelvoBarAccessible(TCustomZelvo* Combo)
       : TControlAccessible(Combo->FButtonPanel), FCombo(Combo) {}
   TAccessibleRole GetRole() override { return arToolBar; }
-  std::string GetName() override { return ""; }
+  std::string GetName() override { return AccessibleControlName(FCombo); }
   TAccessible* GetParent() override { return ComboAccessible(FCombo); }
   TAccessibleStates GetStates() override {
     return ControlStates(FControl).Exclude(asFocusable).Exclude(asFocused);
@@ -147,6 +147,21 @@ class TZelvoBarAccessible : public TControlAccessible {
 
  private:
   TCustomZelvo* FCombo;
+};
+
+// The in-place editor: a text named as the control whose item it edits (its text is
+// the item's).
+class TEditorAccessible : public TControlAccessible {
+ public:
+  explicit TEditorAccessible(TZLVInplaceEdit* Editor)
+      : TControlAccessible(Editor), FEditor(Editor) {}
+  std::string GetName() override {
+    return FEditor->FOwnerCombo ? AccessibleControlName(FEditor->FOwnerCombo)
+                                : TControlAccessible::GetName();
+  }
+
+ private:
+  TZLVInplaceEdit* FEditor;
 };
 
 // The popup form is no window of its own for a reader: the focus it takes (opened by
@@ -260,5 +275,7 @@ void NotifyRowsChanged(TCustomZelvo* Combo) {
 
 
 TAccessible* TCustomZelvo::CreateAccessible() { return new TZelvoAccessible(this); }
+
+TAccessible* TZLVInplaceEdit::CreateAccessible() { return new TEditorAccessible(this); }
 
 }  // namespace zelvo

@@ -96,6 +96,8 @@ class TZLVInplaceEdit : public vcl::TMaskEdit {
 
  protected:
   void CreateParams(vcl::TCreateParams& Params) override;
+  // A text named as the control it edits for (Accessible.cpp).
+  vcl::TAccessible* CreateAccessible() override;
   void KeyPress(vcl::TChar& Key) override;
   void WMSize(vcl::TMessage& Message);
   void WMKillFocus(vcl::TMessage& Message);

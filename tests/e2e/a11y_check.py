@@ -89,7 +89,42 @@ def on_event(event):
         source = event.source.name
     except Exception:
         source = "?"
+    try:
+        role = event.source.getRoleName()
+    except Exception:
+        role = "?"
     events.append((event.type, source, event.detail1, event.detail2))
+    timeline.append((event.type, source, role, event.detail1))
+
+
+timeline = []  # what a reader would speak from: every event with its source's role
+
+
+def since(mark):
+    """The events heard since a mark (len(timeline) then), as (type, name, role, detail1)."""
+    pump(0.2)
+    return timeline[mark:]
+
+
+def heard_after(mark, what, kind, name=None, role=None, detail1=None, seconds=10):
+    """Waits until an event of that kind (and source name, role, detail1) came after mark."""
+    def found():
+        return any(t.startswith(kind) and (name is None or n == name) and
+                   (role is None or r == role) and (detail1 is None or d == detail1)
+                   for t, n, r, d in timeline[mark:])
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if found():
+            return True
+        pump(0.05)
+    fail(f"{what}: no {kind} from {name!r} ({role}) {detail1}; heard {timeline[mark:]}")
+
+
+def key(*strokes):
+    """Keys as the user types them, while the reader keeps listening."""
+    typing = subprocess.Popen(["xdotool", "key", "--delay", "60", *strokes])
+    while typing.poll() is None:
+        pump(0.05)
 
 
 def heard(kind, source, detail1=None, detail2=None):
@@ -105,6 +140,9 @@ ZELVO4 = "DropDownList ItemDrag Buttons Button's Hint PinDown"
 FLAT = "Flat look DropDown PinDown"
 
 for kind in ("object:state-changed:expanded", "object:state-changed:focused",
+             "object:state-changed:selected", "object:state-changed:checked",
+             "object:state-changed:enabled", "object:state-changed:sensitive",
+             "object:active-descendant-changed",
              "object:children-changed", "object:selection-changed", "object:text-changed",
              "object:text-caret-moved", "window:activate", "window:deactivate"):
     pyatspi.Registry.registerEventListener(on_event, kind)
@@ -239,6 +277,86 @@ try:
     wait_for("FlatZelvo1 to hold \" 100\"", lambda: text_of(fresh(flat)) == " 100")
     check(heard("object:text-changed:delete", FLAT, 0, 5), "no deletion of 5 at 0")
     check(heard("object:text-caret-moved", FLAT, 0), "no caret move to 0")
+
+    # The user's paths by the keyboard, heard as a reader hears them. Zelvo1 (multiple
+    # selection, csDropDown) gets the focus by a click in its text.
+    ZELVO1 = "DropDown Multiselect"
+    zelvo1 = child_named(frame, ZELVO1, pyatspi.ROLE_COMBO_BOX)
+    box = zelvo1.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(box.x + 10), str(box.y + box.height // 2),
+                    "click", "1"], check=True)
+    wait_for("Zelvo1 focused", lambda: has_state(zelvo1, pyatspi.STATE_FOCUSED))
+    mark = len(timeline)
+    key("alt+Down")
+    heard_after(mark, "Alt+Down", "object:state-changed:expanded", ZELVO1, "combo box", 1)
+    heard_after(mark, "Alt+Down", "object:state-changed:focused", "1", "list item", 1)
+    mark = len(timeline)
+    key("Down")
+    heard_after(mark, "Down", "object:state-changed:focused", "2", "list item", 1)
+    mark = len(timeline)
+    key("ctrl+space")
+    heard_after(mark, "Ctrl+Space", "object:state-changed:selected", "2", "list item", 1)
+    heard_after(mark, "Ctrl+Space", "object:selection-changed", ZELVO1, "list")
+    mark = len(timeline)
+    key("shift+Down")
+    heard_after(mark, "Shift+Down", "object:state-changed:focused", "3", "list item", 1)
+    heard_after(mark, "Shift+Down", "object:state-changed:selected", "3", "list item", 1)
+    check(text_of(fresh(zelvo1)) == "2,3", f"Zelvo1 holds {text_of(zelvo1)!r}")
+    mark = len(timeline)
+    key("Escape")
+    heard_after(mark, "Escape", "object:state-changed:expanded", ZELVO1, "combo box", 0)
+    # No frame without a name ever had the focus.
+    check(not any(t == "object:state-changed:focused" and d == 1 and r == "frame" and n == ""
+                  for t, n, r, d in timeline), "an unnamed frame took the focus")
+
+    # Zelvo4's bar by its keys: Delete, F2 and its end, Ctrl+P.
+    box = combo.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(box.x + 10), str(box.y + box.height // 2),
+                    "click", "1"], check=True)
+    wait_for("Zelvo4 open", lambda: has_state(combo, pyatspi.STATE_EXPANDED))
+    mark = len(timeline)
+    key("Home", "Down")  # item3 went above: the second row is item2
+    heard_after(mark, "Down", "object:state-changed:focused", "item2", "list item", 1)
+    mark = len(timeline)
+    key("Delete")
+    heard_after(mark, "Delete", "object:children-changed:remove", ZELVO4, "list", 1)
+    heard_after(mark, "Delete", "object:state-changed:focused", ZELVO4, "list", 1)
+    mark = len(timeline)
+    key("Down", "F2")
+    heard_after(mark, "F2", "object:children-changed:add", ZELVO4, "list")
+    heard_after(mark, "F2", "object:state-changed:focused", ZELVO4, "text", 1)
+    adds = [i for i, e in enumerate(timeline[mark:]) if e[0].startswith("object:children-changed:add")]
+    focus = [i for i, e in enumerate(timeline[mark:])
+             if e[0] == "object:state-changed:focused" and e[2] == "text" and e[3] == 1]
+    check(adds[0] < focus[0], "the editor was focused before it was a child")
+    editor = fresh(popup_list).getChildAtIndex(popup_list.childCount - 1)
+    check(editor.getRole() == pyatspi.ROLE_TEXT and text_of(editor) == "item1",
+          "the editor does not hold the item's text")
+    mark = len(timeline)
+    key("Escape")
+    heard_after(mark, "the edit's end", "object:state-changed:focused", "item1", "list item", 1)
+    mark = len(timeline)
+    key("ctrl+p")
+    heard_after(mark, "Ctrl+P", "object:state-changed:checked", "Pin", "toggle button", 0)
+    key("Escape")
+    wait_for("Zelvo4 closed", lambda: not has_state(combo, pyatspi.STATE_EXPANDED))
+
+    # Button1 disables all eight: told as enabled and sensitive, never as collapsed.
+    button = child_named(frame, "Button1", pyatspi.ROLE_PUSH_BUTTON)
+    mark = len(timeline)
+    button.queryAction().doAction(0)
+    heard_after(mark, "Button1", "object:state-changed:enabled", ZELVO1, "combo box", 0)
+    heard_after(mark, "Button1", "object:state-changed:sensitive", ZELVO1, "combo box", 0)
+    check(not any(t.startswith("object:state-changed:expanded") for t, *_ in since(mark)),
+          "disabling closed controls told them collapsed")
+    wait_for("Zelvo4 disabled", lambda: not has_state(combo, pyatspi.STATE_ENABLED))
+    # The bus's bridge answers an action before it runs: the answer is always yes, but
+    # a disabled control does nothing.
+    combo.queryAction().doAction(names.index("press"))
+    pump(0.5)
+    check(not has_state(combo, pyatspi.STATE_EXPANDED), "a disabled control opened")
+    button.queryAction().doAction(0)
+    wait_for("Zelvo1 enabled again", lambda: has_state(zelvo1, pyatspi.STATE_ENABLED))
 
     # The keys typed in the program reach the reader first, named as X names them and
     # with their keycodes (a reader echoes them and matches its commands by them).
