@@ -1155,3 +1155,23 @@ TEST_F(Accessibility, ThePopupFormNeverTakesTheReadersFocus) {
   ASSERT_FALSE(combo->FEditing);
   EXPECT_EQ(focused(), std::vector<std::string>{"item3"});
 }
+
+TEST_F(Accessibility, LabelsRelateToTheirControlsAndReadersMoveTheFocus) {
+  TAccessible* combo = Of(form->Zelvo2);
+  TAccessible* label = Of(form->Label2);
+  EXPECT_EQ(combo->GetLabelledBy(), label);
+  EXPECT_EQ(label->GetLabelFor(), combo);
+  EXPECT_EQ(ListOf(form->Zelvo2)->GetLabelledBy(), label) << "the list is named by it too";
+  EXPECT_EQ(Of(form->Button1)->GetLabelledBy(), nullptr);
+  form->Label2->SetFocusControl(nullptr);
+  EXPECT_EQ(combo->GetLabelledBy(), nullptr);
+  EXPECT_EQ(label->GetLabelFor(), nullptr);
+
+  ASSERT_TRUE(combo->GrabFocus());
+  session.RunUntilIdle();
+  EXPECT_TRUE(combo->HasState(asFocused));
+  EXPECT_TRUE(Has(sink.Take(), aeFocus, combo));
+  EXPECT_FALSE(label->GrabFocus()) << "a label takes no focus";
+  form->Zelvo2->SetEnabled(false);
+  EXPECT_FALSE(combo->GrabFocus()) << "a disabled control takes no focus";
+}

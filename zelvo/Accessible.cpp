@@ -30,6 +30,7 @@ class TZelvoListAccessible : public TListBoxAccessible {
       : TListBoxAccessible(Combo->FListBox), FCombo(Combo) {}
   std::string GetName() override { return AccessibleControlName(FCombo); }
   TAccessible* GetParent() override { return ComboAccessible(FCombo); }
+  TAccessible* GetLabelledBy() override { return ComboAccessible(FCombo)->GetLabelledBy(); }
   TAccessibleStates GetStates() override {
     TAccessibleStates states = TListBoxAccessible::GetStates();
     if (FCombo->GetMultiSelect()) states.Include(asMultiSelectable);
@@ -164,6 +165,29 @@ class TEditorAccessible : public TControlAccessible {
   TZLVInplaceEdit* FEditor;
 };
 
+// A command button of the bar: what its command does and the key that runs it in the
+// open popup.
+class TZelvoButtonAccessible : public TControlAccessible {
+ public:
+  TZelvoButtonAccessible(TCustomZelvo* Combo, TZLVButton Button)
+      : TControlAccessible(Combo->FItemButtons[Button]), FButton(Button) {}
+  std::string GetActionDescription(int Index) override {
+    static const char* const kWhat[kZLVButtonCount] = {
+        "Edits the current item",      "Adds an item",
+        "Deletes the selected items",  "Moves the current item up",
+        "Moves the current item down", "Keeps the list open"};
+    return Index == 0 ? kWhat[FButton] : "";
+  }
+  std::string GetActionKey(int Index) override {
+    static const char* const kKeys[kZLVButtonCount] = {
+        "F2", "Insert", "Delete", "<Control>Up", "<Control>Down", "<Control>p"};
+    return Index == 0 ? kKeys[FButton] : "";
+  }
+
+ private:
+  TZLVButton FButton;
+};
+
 // The popup form is no window of its own for a reader: the focus it takes (opened by
 // the keyboard, an in-place edit ended) is the current row's, as the bar's is.
 class TZelvoPopupAccessible : public TControlAccessible {
@@ -190,6 +214,9 @@ TZelvoAccessible::TZelvoAccessible(TCustomZelvo* Combo) : TControlAccessible(Com
   Combo->FListBox->SetAccessible(new TZelvoListAccessible(Combo));
   Combo->FButtonPanel->SetAccessible(new TZelvoBarAccessible(Combo));
   Combo->FPopup->SetAccessible(new TZelvoPopupAccessible(Combo));
+  for (int b = 0; b < kZLVButtonCount; ++b)
+    Combo->FItemButtons[b]->SetAccessible(
+        new TZelvoButtonAccessible(Combo, static_cast<TZLVButton>(b)));
 }
 
 std::string TZelvoAccessible::GetName() { return AccessibleControlName(FCombo); }
@@ -252,7 +279,6 @@ bool TZelvoAccessible::PasteText(int Offset) {
   return Typed([&] { return TControlAccessible::PasteText(Offset); });
 }
 
-
 void NotifyDroppedDown(TCustomZelvo* Combo, bool Value) {
   if (!AccessibilityActive() || Combo->IsDestroying()) return;
   TAccessible* combo = AccessibleOfPart(Combo);
@@ -272,7 +298,6 @@ void NotifyRowsChanged(TCustomZelvo* Combo) {
   AccessibleOfPart(Combo);
   static_cast<TListBoxAccessible*>(Combo->FListBox->GetAccessible())->RowsChanged();
 }
-
 
 TAccessible* TCustomZelvo::CreateAccessible() { return new TZelvoAccessible(this); }
 

@@ -23,6 +23,10 @@ class TZelvoAccessible : public vcl::TControlAccessible {
   vcl::TAccessible* GetChild(int Index) override;
   int GetActionCount() override { return 1; }
   std::string GetActionName(int Index) override { return Index == 0 ? "press" : ""; }
+  std::string GetActionDescription(int Index) override {
+    return Index == 0 ? "Opens or closes the list" : "";
+  }
+  std::string GetActionKey(int Index) override { return Index == 0 ? "<Alt>Down" : ""; }
   bool DoAction(int Index) override;
   bool HasText() override { return true; }
   std::string GetText() override { return GetValue(); }

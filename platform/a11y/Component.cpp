@@ -22,6 +22,14 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
   }
 }
 
+// The focus moves from the message loop, as a click would move it.
+gboolean GrabFocus(AtkComponent* component) {
+  TAccessible* object = Object(component);
+  if (!object || !object->HasState(vcl::asFocusable) || !object->HasState(vcl::asEnabled))
+    return FALSE;
+  return Defer(object, [](TAccessible* o) { o->GrabFocus(); });
+}
+
 }  // namespace
 
 vcl::TPoint WindowOrigin(TAccessible* object) {
@@ -33,7 +41,9 @@ vcl::TPoint WindowOrigin(TAccessible* object) {
 }
 
 void ComponentInit(gpointer iface, gpointer) {
-  static_cast<AtkComponentIface*>(iface)->get_extents = GetExtents;
+  auto* c = static_cast<AtkComponentIface*>(iface);
+  c->get_extents = GetExtents;
+  c->grab_focus = GrabFocus;
 }
 
 }  // namespace atspi::detail

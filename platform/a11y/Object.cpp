@@ -81,6 +81,19 @@ AtkAttributeSet* GetAttributes(AtkObject*) {
   return g_slist_append(nullptr, attribute);
 }
 
+// Labelled-by and label-for, from the labels that name controls.
+AtkRelationSet* RefRelationSet(AtkObject* atk) {
+  AtkRelationSet* set = atk_relation_set_new();
+  TAccessible* object = Object(atk);
+  if (!object) return set;
+  const std::pair<TAccessible*, AtkRelationType> relations[] = {
+      {object->GetLabelledBy(), ATK_RELATION_LABELLED_BY},
+      {object->GetLabelFor(), ATK_RELATION_LABEL_FOR}};
+  for (const auto& [target, type] : relations)
+    if (target) atk_relation_set_add_relation_by_type(set, type, Wrap(target));
+  return set;
+}
+
 void Finalize(GObject* gobject) {
   auto* self = reinterpret_cast<ZelvoAtk*>(gobject);
   g_free(self->name);
@@ -101,6 +114,7 @@ void ClassInit(gpointer klass, gpointer) {
   atk->get_role = GetRole;
   atk->ref_state_set = RefStateSet;
   atk->get_attributes = GetAttributes;
+  atk->ref_relation_set = RefRelationSet;
 }
 
 }  // namespace

@@ -48,7 +48,6 @@ void UtilRemoveGlobalEventListener(guint id) {
   listeners.erase(it);
 }
 
-
 }  // namespace
 
 void InstallUtil() {

@@ -145,7 +145,18 @@ class TAccessible {
   // a handler.
   virtual int GetActionCount() { return 0; }
   virtual std::string GetActionName(int Index) { return ""; }
+  // What the action does, and the key that does the same ("<Control>Up", "F2"; empty
+  // for none), so that a reader can tell the user.
+  virtual std::string GetActionDescription(int Index) { return ""; }
+  virtual std::string GetActionKey(int Index) { return ""; }
   virtual bool DoAction(int Index) { return false; }
+
+  // Gives the object the keyboard focus, as a click would (false where it cannot take it).
+  virtual bool GrabFocus() { return false; }
+
+  // The label that names the object, and the object a label names (nullptr for none).
+  virtual TAccessible* GetLabelledBy() { return nullptr; }
+  virtual TAccessible* GetLabelFor() { return nullptr; }
 
   // Selection among the children, for containers that have one.
   virtual bool HasSelection() { return false; }
@@ -258,6 +269,9 @@ class TControlAccessible : public TAccessible {
   int GetActionCount() override;
   std::string GetActionName(int Index) override;
   bool DoAction(int Index) override;
+  bool GrabFocus() override;
+  TAccessible* GetLabelledBy() override;
+  TAccessible* GetLabelFor() override;
   bool HasText() override;
   std::string GetText() override;
   bool IsTextEditable() override;
@@ -394,6 +408,9 @@ class TListItemAccessible : public TAccessible {
   TRect GetScreenBounds() override;
   int GetActionCount() override { return FRow >= 0 ? 1 : 0; }
   std::string GetActionName(int Index) override { return Index == 0 ? "click" : ""; }
+  std::string GetActionDescription(int Index) override {
+    return Index == 0 ? "Chooses the item" : "";
+  }
   bool DoAction(int Index) override { return Index == 0 && FRow >= 0 && FList->ClickRow(FRow); }
   // The item's row now; -1 once the item was deleted.
   int GetRow() const { return FRow; }

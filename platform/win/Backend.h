@@ -38,6 +38,11 @@ class Backend {
   }
   static constexpr DWORD kFdPollMs = 10;
 
+  // The host draws the caption and frame of captioned top-level windows (the host
+  // window is their client area), so what the desktop sees of such a window is its
+  // client area.
+  virtual bool FramesCaptionedWindows() { return false; }
+
   // Delivers input that has already arrived, without waiting (PeekMessage).
   virtual void Poll() {}
 

@@ -214,9 +214,33 @@ try:
     check((extents.x, extents.y, extents.width, extents.height) == (551, 148, 113, 21),
           f"Zelvo4's extents are {extents.x},{extents.y} {extents.width}x{extents.height}")
 
+    # The host draws the frame's caption: the frame a reader sees is the client area, and
+    # window coordinates count from its corner.
+    frame_box = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check((frame_box.x, frame_box.y) == (183, 140),
+          f"the frame is at {frame_box.x},{frame_box.y}, not at its client area's 183,140")
+    in_window = combo.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    check((in_window.x, in_window.y) == (368, 8),
+          f"Zelvo4 is at {in_window.x},{in_window.y} in the window")
+    # Labels and the controls they name point at each other.
+    labelled = [r for r in combo.getRelationSet()
+                if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+    check(labelled and labelled[0].getTarget(0).getRole() == pyatspi.ROLE_LABEL and
+          labelled[0].getTarget(0).name == ZELVO4, "Zelvo4 is not labelled by its label")
+    label = labelled[0].getTarget(0)
+    check(any(r.getRelationType() == pyatspi.RELATION_LABEL_FOR and r.getTarget(0).name == ZELVO4
+              for r in label.getRelationSet()), "Zelvo4's label is not the label for it")
+    # A list-only control's text is not editable through the bus; FlatZelvo1's is.
+    check("EditableText" not in combo.get_interfaces(), "Zelvo4's text offers editing")
+    check("EditableText" in flat.get_interfaces(), "FlatZelvo1's text offers no editing")
+    attributes = flat.queryText().getAttributeRun(2, False)
+    check(list(attributes)[1:] == [0, len("Flat 100")], f"the attribute run is {attributes}")
+
     action = combo.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     check("press" in names, f"Zelvo4's actions are {names}")
+    check(action.getKeyBinding(names.index("press")) == ";;<Alt>Down",
+          f"press has the key {action.getKeyBinding(names.index('press'))!r}")
     action.doAction(names.index("press"))
     wait_for("Zelvo4 expanded", lambda: has_state(combo, pyatspi.STATE_EXPANDED))
     check(heard("object:state-changed:expanded", ZELVO4, 1), "no expanded event from Zelvo4")
@@ -248,8 +272,14 @@ try:
     # The bar's Delete through its action: the selected row goes (the popup is pinned).
     bar = fresh(combo).getChildAtIndex(1)
     check(bar is not None and bar.getRole() == pyatspi.ROLE_TOOL_BAR, "Zelvo4 has no bar")
+    check(bar.name == ZELVO4, f"the bar is named {bar.name!r}")
     delete = child_named(bar, "Delete", pyatspi.ROLE_PUSH_BUTTON)
     check(delete is not None, "the bar has no Delete button")
+    keys_of = {b.name: b.queryAction().getKeyBinding(0) for b in
+               (bar.getChildAtIndex(i) for i in range(bar.childCount))}
+    check(keys_of == {"Edit": ";;F2", "New": ";;Insert", "Delete": ";;Delete",
+                      "Up": ";;<Control>Up", "Down": ";;<Control>Down", "Pin": ";;<Control>p"},
+          f"the bar's keys are {keys_of}")
     pin = child_named(bar, "Pin")
     check(pin is not None and has_state(pin, pyatspi.STATE_CHECKED), "Pin is not checked")
     delete.queryAction().doAction(0)
@@ -279,12 +309,10 @@ try:
     check(heard("object:text-caret-moved", FLAT, 0), "no caret move to 0")
 
     # The user's paths by the keyboard, heard as a reader hears them. Zelvo1 (multiple
-    # selection, csDropDown) gets the focus by a click in its text.
+    # selection, csDropDown) gets the focus from the reader.
     ZELVO1 = "DropDown Multiselect"
     zelvo1 = child_named(frame, ZELVO1, pyatspi.ROLE_COMBO_BOX)
-    box = zelvo1.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", str(box.x + 10), str(box.y + box.height // 2),
-                    "click", "1"], check=True)
+    check(zelvo1.queryComponent().grabFocus(), "Zelvo1 does not take the focus")
     wait_for("Zelvo1 focused", lambda: has_state(zelvo1, pyatspi.STATE_FOCUSED))
     mark = len(timeline)
     key("alt+Down")

@@ -11,6 +11,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Label.h"
+#include "platform/win/Backend.h"
 #include "platform/win/System.h"
 #include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
@@ -92,6 +93,18 @@ class TFormAccessible : public TControlAccessible {
   }
   TAccessible* GetParent() override {
     return FControl->GetParent() ? TControlAccessible::GetParent() : GetApplicationAccessible();
+  }
+  // Where the host draws the caption and the frame (host windows), the window a reader
+  // can see is the client area: its controls' window coordinates count from there.
+  TRect GetScreenBounds() override {
+    auto* form = static_cast<TCustomForm*>(FControl);
+    win::System* system = win::System::Current();
+    if (form->GetParent() || !form->HandleAllocated() || !system ||
+        !system->GetBackend().FramesCaptionedWindows() ||
+        (win::GetWindowLongPtr(form->GetHandle(), win::GWL_STYLE) & win::WS_CAPTION) != win::WS_CAPTION)
+      return TControlAccessible::GetScreenBounds();
+    const TPoint origin = form->ClientToScreen(TPoint{0, 0});
+    return Bounds(origin.x, origin.y, form->GetClientWidth(), form->GetClientHeight());
   }
 };
 
@@ -234,6 +247,26 @@ bool TControlAccessible::DoAction(int Index) {
     speed->SetDown(!speed->GetDown());
   FControl->Click();
   return true;
+}
+
+bool TControlAccessible::GrabFocus() {
+  auto* windowed = dynamic_cast<TWinControl*>(FControl);
+  if (!windowed || !HasState(asFocusable) || !windowed->CanFocus()) return false;
+  windowed->SetFocus();
+  return true;
+}
+
+TAccessible* TControlAccessible::GetLabelledBy() {
+  if (dynamic_cast<TCustomLabel*>(FControl)) return nullptr;
+  TWinControl* top = TopParent(FControl);
+  TCustomLabel* label = top ? FindLabelFor(top, FControl) : nullptr;
+  return label ? label->GetAccessible() : nullptr;
+}
+
+TAccessible* TControlAccessible::GetLabelFor() {
+  auto* label = dynamic_cast<TCustomLabel*>(FControl);
+  TWinControl* target = label ? label->GetFocusControl() : nullptr;
+  return target && !target->IsDestroying() ? AccessibleOfPart(target) : nullptr;
 }
 
 bool TControlAccessible::HasText() { return dynamic_cast<TCustomEdit*>(FControl) != nullptr; }

@@ -50,6 +50,7 @@ class SdlBackend : public Backend {
   void WaitForWorkOrFds(std::optional<DWORD> wakeAt, bool nested,
                         const std::vector<ExternalFd>& fds) override;
   void Poll() override;
+  bool FramesCaptionedWindows() override { return mode_ == kHostWindows; }
   void Present(const Surface& screen, const RECT& dirty) override;
   bool SetClipboardText(const std::string& text) override;
   std::optional<std::string> GetClipboardText() override;
