@@ -65,6 +65,16 @@ DISPLAY=$display HOME=$work GTK_MODULES="" SDL_VIDEODRIVER=x11 \
     step "Escape (close)" Escape
     step "typing 12" 1 2
     step "Insert+H (learn mode), Escape" Insert+h Escape
+    # Zelvo4 (pinned, all six buttons) opened by a click in its text, then its bar.
+    xdotool mousemove 560 158 click 1
+    sleep 1
+    step "Down" Down
+    step "Delete" Delete
+    step "Down, F2 (edit)" Down F2
+    step "Escape (end the edit)" Escape
+    step "Ctrl+Down (move down)" ctrl+Down
+    step "Ctrl+P (unpin)" ctrl+p
+    step "Escape (close)" Escape
     kill $orca_pid 2>/dev/null
     wait $orca_pid 2>/dev/null
     kill $demo_pid 2>/dev/null
