@@ -556,6 +556,15 @@ TEST_F(Accessibility, RowsBelongToItemsThroughEveryEditOfTheList) {
        {},
        {},
        0},
+      {"clear",
+       [combo] { combo->GetItems()->Clear(); },
+       [] {
+         std::vector<std::string> all;
+         for (int i = 1; i <= 20; ++i) all.push_back("item" + std::to_string(i));
+         return all;
+       }(),
+       {},
+       0},
       {"wheel",
        [combo] {
          win::SendMessage(combo->FListBox->GetHandle(), win::WM_MOUSEWHEEL,

@@ -353,16 +353,16 @@ class TListBoxAccessible : public TControlAccessible {
   // The items changed (told by the list's strings as it happens, before any window
   // message about it): the row objects follow their items, and the sink hears each
   // change at once as the children that went and came (a moved item's object is removed
-  // and added again). An added child is told without its object (nullptr: the sink asks
-  // for it if it cares), so that filling a list makes no objects.
+  // and added again; a deleted item's goes, defunct, once told). An added child is told
+  // without its object (nullptr: the sink asks for it if it cares), so that filling a
+  // list makes no objects. A list that manages its descendants tells no children.
   void ItemInserted(int Index);
   void ItemDeleted(int Index);
   void ItemMoved(int From, int To);
   void ItemsExchanged(int Index1, int Index2);
   void ItemsCleared();
 
-  // Tells the sink of the rows renamed since it was last told, and frees the objects
-  // of deleted items, of which it has heard by now.
+  // Tells the sink of the rows renamed since it was last told.
   virtual void RowsChanged();
   // The rows went off the screen (the popup closed): the selection is learnt afresh
   // when they come back.
@@ -385,8 +385,6 @@ class TListBoxAccessible : public TControlAccessible {
 
   TCustomListBox* FListBox;
   std::map<int, std::unique_ptr<TListItemAccessible>> FRows;
-  // Objects of deleted items, kept until the sink heard of their removal.
-  std::vector<std::unique_ptr<TListItemAccessible>> FGone;
   // The selected rows and the current row as the sink last heard of them; they follow
   // their items as the rows' objects do.
   std::set<int> FAnnouncedSelected;

@@ -15,10 +15,7 @@ namespace vcl {
 TListBoxAccessible::TListBoxAccessible(TCustomListBox* ListBox)
     : TControlAccessible(ListBox), FListBox(ListBox) {}
 
-TListBoxAccessible::~TListBoxAccessible() {
-  FRows.clear();
-  FGone.clear();
-}
+TListBoxAccessible::~TListBoxAccessible() { FRows.clear(); }
 
 TAccessibleStates TListBoxAccessible::GetStates() {
   TAccessibleStates states = ControlStates(FListBox);
@@ -68,6 +65,8 @@ void RenumberSet(std::set<int>& Rows, Moves Shift) {
 }  // namespace
 
 void TListBoxAccessible::TellChild(TAccessibleEvent Event, int Index, TAccessible* Child) {
+  // A list that manages its descendants is asked, not told (the bus drops such events).
+  if (GetRowCount() > kWalkedRows) return;
   TAccessibleEventInfo info{Event, this};
   info.Index = Index;
   info.Child = Child;
@@ -87,17 +86,17 @@ void TListBoxAccessible::ItemDeleted(int Index) {
   auto shift = [Index](int row) { return row == Index ? -1 : row > Index ? row - 1 : row; };
   RenumberSet(FAnnouncedSelected, shift);
   if (FAnnouncedCurrent >= 0) FAnnouncedCurrent = shift(FAnnouncedCurrent);
-  TListItemAccessible* gone = nullptr;
+  std::unique_ptr<TListItemAccessible> gone;
   if (auto it = FRows.find(Index); it != FRows.end()) {
-    gone = it->second.get();
-    it->second->FRow = -1;
-    FGone.push_back(std::move(it->second));
+    gone = std::move(it->second);
+    gone->FRow = -1;
     FRows.erase(it);
   }
   Renumber(FRows, shift);
   for (auto& [row, item] : FRows) item->FRow = row;
-  // An item whose object was never made is told without it: no reader holds it.
-  if (AccessibilityActive()) TellChild(aeChildRemoved, Index, gone);
+  // An item whose object was never made is told without it: no reader holds it. The
+  // object goes (defunct) once the sink has heard of its removal.
+  if (AccessibilityActive()) TellChild(aeChildRemoved, Index, gone.get());
 }
 
 void TListBoxAccessible::ItemMoved(int From, int To) {
@@ -149,14 +148,15 @@ void TListBoxAccessible::ItemsCleared() {
   FAnnouncedSelected.clear();
   FAnnouncedCurrent = -1;
   const int count = GetRowCount();
-  for (auto& [row, item] : FRows) {
-    item->FRow = -1;
-    FGone.push_back(std::move(item));
-  }
-  FRows.clear();
-  if (!AccessibilityActive()) return;
+  const bool tell = AccessibilityActive() && count <= kWalkedRows;
+  std::map<int, std::unique_ptr<TListItemAccessible>> gone;
+  gone.swap(FRows);
+  for (auto& [row, item] : gone) item->FRow = -1;
   // From the bottom up, so that each index is the row's place at that moment.
-  for (int row = count - 1; row >= 0; --row) TellChild(aeChildRemoved, row, nullptr);
+  for (int row = count - 1; tell && row >= 0; --row) {
+    auto it = gone.find(row);
+    TellChild(aeChildRemoved, row, it != gone.end() ? it->second.get() : nullptr);
+  }
 }
 
 void TListBoxAccessible::RowsChanged() {
@@ -167,8 +167,6 @@ void TListBoxAccessible::RowsChanged() {
     item->FAnnouncedName = name;
     NotifyAccessibleEvent(item.get(), aeNameChanged);
   }
-  // Deleted items' objects go (defunct) now that the sink knows.
-  FGone.clear();
 }
 
 void TListBoxAccessible::SelectionChanged() {
@@ -220,10 +218,7 @@ void TListBoxAccessible::SelectionChanged() {
   }
 }
 
-void TListBoxAccessible::RowsHidden() {
-  FSelectionKnown = false;
-  FGone.clear();
-}
+void TListBoxAccessible::RowsHidden() { FSelectionKnown = false; }
 
 int TListBoxAccessible::GetChildCount() { return GetRowCount(); }
 
