@@ -1184,3 +1184,36 @@ TEST_F(Accessibility, LabelsRelateToTheirControlsAndReadersMoveTheFocus) {
   form->Zelvo2->SetEnabled(false);
   EXPECT_FALSE(combo->GrabFocus()) << "a disabled control takes no focus";
 }
+
+TEST_F(Accessibility, ShowingIsToldAsRowsComeOnViewAndLeaveIt) {
+  TCustomZelvo* combo = form->Zelvo4;  // 20 rows, 7 on view
+  TAccessible* list = ListOf(combo);
+  // A reader read these while the popup was closed: none showing.
+  std::map<TAccessible*, bool> cache;
+  for (int row : {0, 6, 10}) cache[list->GetChild(row)] = list->GetChild(row)->HasState(asShowing);
+  cache[list] = list->HasState(asShowing);
+  auto replay = [&] {
+    for (const Recorded& e : sink.Take())
+      if (e.event == aeStateChanged && e.state == asShowing && cache.count(e.source))
+        cache[e.source] = e.value;
+    for (const auto& [object, showing] : cache)
+      EXPECT_EQ(showing, object->HasState(asShowing)) << object->GetName();
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  } steps[] = {
+      {"open", [&] { combo->DropDown(); }},
+      {"scroll",
+       [&] { win::SendMessage(combo->FListBox->GetHandle(), win::WM_VSCROLL, win::SB_PAGEDOWN, 0); }},
+      {"close", [&] { combo->CloseUp(); }},
+  };
+  sink.Take();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.act();
+    session.RunUntilIdle();
+    replay();
+  }
+  EXPECT_FALSE(list->GetChild(10)->HasState(asShowing));
+}

@@ -95,6 +95,7 @@ class TZelvoListAccessible : public TListBoxAccessible {
   }
   void Hidden() {
     RowsHidden();
+    ShowingChanged();
     FEditorAnnounced = nullptr;
   }
   // Whether the expanded state Value is news to the sink (it is then taken as told).
@@ -297,6 +298,12 @@ void NotifyRowsChanged(TCustomZelvo* Combo) {
   if (!AccessibilityActive() || Combo->IsDestroying() || !Combo->GetDroppedDown()) return;
   AccessibleOfPart(Combo);
   static_cast<TListBoxAccessible*>(Combo->FListBox->GetAccessible())->RowsChanged();
+}
+
+void NotifyListScrolled(TCustomZelvo* Combo) {
+  if (!AccessibilityActive() || Combo->IsDestroying() || !Combo->GetDroppedDown()) return;
+  if (auto* list = dynamic_cast<TListBoxAccessible*>(Combo->FListBox->FindAccessible()))
+    list->ShowingChanged();
 }
 
 TAccessible* TCustomZelvo::CreateAccessible() { return new TZelvoAccessible(this); }

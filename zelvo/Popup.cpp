@@ -233,6 +233,16 @@ void TCustomZelvo::ListWindowProc(TMessage& Message) {
     return;
   }
   FOldListWndProc(Message);
+  // The messages that scroll the list.
+  switch (Message.Msg) {
+    case win::WM_VSCROLL:
+    case win::WM_MOUSEWHEEL:
+    case win::WM_KEYDOWN:
+    case win::WM_SIZE:
+    case win::LB_SETTOPINDEX:
+      NotifyListScrolled(this);
+      break;
+  }
 }
 
 void TCustomZelvo::ListDblClick(TObject* /*Sender*/) {

@@ -53,5 +53,7 @@ void NotifyDroppedDown(TCustomZelvo* Combo, bool Value);
 // The popup's rows may have been renamed, the selection or the current row changed, or
 // the in-place editor came or went.
 void NotifyRowsChanged(TCustomZelvo* Combo);
+// The popup's list may have scrolled: the rows that came on view or left it are told.
+void NotifyListScrolled(TCustomZelvo* Combo);
 
 }  // namespace zelvo

@@ -362,8 +362,13 @@ class TListBoxAccessible : public TControlAccessible {
   void ItemsExchanged(int Index1, int Index2);
   void ItemsCleared();
 
-  // Tells the sink of the rows renamed since it was last told.
+  // Tells the sink of the rows renamed since it was last told, and of the showing
+  // states that changed.
   virtual void RowsChanged();
+  // Tells the sink which rows (of those with objects) and whether the list itself came
+  // on the screen or left it since it was last told: the popup opened or closed, the
+  // list scrolled. A reader keeps the states it was told.
+  void ShowingChanged();
   // The rows went off the screen (the popup closed): the selection is learnt afresh
   // when they come back.
   void RowsHidden();
@@ -385,6 +390,7 @@ class TListBoxAccessible : public TControlAccessible {
 
   TCustomListBox* FListBox;
   std::map<int, std::unique_ptr<TListItemAccessible>> FRows;
+  bool FShowingTold = false;  // the list's showing state as the sink last heard of it
   // The selected rows and the current row as the sink last heard of them; they follow
   // their items as the rows' objects do.
   std::set<int> FAnnouncedSelected;
@@ -418,6 +424,7 @@ class TListItemAccessible : public TAccessible {
   TListBoxAccessible* FList;
   int FRow;
   std::string FAnnouncedName;  // the name the sink last heard of
+  bool FShowingTold = false;   // the showing state the sink last heard of (or first read)
 };
 
 }  // namespace vcl

@@ -13,7 +13,7 @@ namespace vcl {
 // --- TListBoxAccessible
 
 TListBoxAccessible::TListBoxAccessible(TCustomListBox* ListBox)
-    : TControlAccessible(ListBox), FListBox(ListBox) {}
+    : TControlAccessible(ListBox), FListBox(ListBox), FShowingTold(HasState(asShowing)) {}
 
 TListBoxAccessible::~TListBoxAccessible() { FRows.clear(); }
 
@@ -33,7 +33,10 @@ int TListBoxAccessible::GetRowCount() { return FListBox->GetItems()->GetCount();
 TListItemAccessible* TListBoxAccessible::GetRowAccessible(int Row) {
   if (Row < 0 || Row >= GetRowCount()) return nullptr;
   auto& slot = FRows[Row];
-  if (!slot) slot = std::make_unique<TListItemAccessible>(this, Row);
+  if (!slot) {
+    slot = std::make_unique<TListItemAccessible>(this, Row);
+    slot->FShowingTold = IsRowShown(Row);  // what a reader reads of the new object
+  }
   return slot.get();
 }
 
@@ -159,8 +162,24 @@ void TListBoxAccessible::ItemsCleared() {
   }
 }
 
+void TListBoxAccessible::ShowingChanged() {
+  if (!AccessibilityActive()) return;
+  const bool shown = HasState(asShowing);
+  if (shown != FShowingTold) {
+    FShowingTold = shown;
+    NotifyAccessibleState(this, asShowing, shown);
+  }
+  for (auto& [row, item] : FRows) {
+    const bool now = shown && IsRowShown(row);
+    if (now == item->FShowingTold) continue;
+    item->FShowingTold = now;
+    NotifyAccessibleState(item.get(), asShowing, now);
+  }
+}
+
 void TListBoxAccessible::RowsChanged() {
   if (!AccessibilityActive()) return;
+  ShowingChanged();
   for (auto& [row, item] : FRows) {
     const std::string name = item->GetName();
     if (name == item->FAnnouncedName) continue;
