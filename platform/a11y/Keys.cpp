@@ -74,7 +74,12 @@ gboolean Tell(const win::KeyStroke& stroke) {
     if (!c && stroke.vk >= win::VK_F1 && stroke.vk <= win::VK_F12) {
       event.keyval = 0xffbe + (stroke.vk - win::VK_F1);
       text = "F" + std::to_string(stroke.vk - win::VK_F1 + 1);
-    } else if (c >= 0x20) {
+    } else if (c == U' ') {
+      // A blank is named, as readers match it ("space" toggles a row's selection).
+      event.keyval = 0x20;
+      event.length = 1;
+      text = "space";
+    } else if (c > 0x20) {
       event.keyval = CharKeysym(c);
       text = win::EncodeUtf8(c);
       event.length = static_cast<gint>(text.size());

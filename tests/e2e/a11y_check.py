@@ -398,13 +398,15 @@ try:
         on_key, mask=pyatspi.allModifiers(),
         kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT), synchronous=True)
     # The program waits for the reader's answer to each key: the reader keeps listening.
-    typing = subprocess.Popen(["xdotool", "key", "--delay", "50", "Tab", "shift+Tab", "x"])
+    typing = subprocess.Popen(["xdotool", "key", "--delay", "50", "Tab", "shift+Tab", "x",
+                               "space"])
     while typing.poll() is None:
         pump(0.05)
-    wait_for("the keys heard", lambda: sum(t == pyatspi.KEY_PRESSED_EVENT for t, *_ in keys) >= 4)
+    wait_for("the keys heard", lambda: sum(t == pyatspi.KEY_PRESSED_EVENT for t, *_ in keys) >= 5)
     pressed = [(name, code) for t, name, code, _ in keys if t == pyatspi.KEY_PRESSED_EVENT]
     print(f"a11y: keys heard: {pressed}")
-    check([name for name, _ in pressed] == ["Tab", "Shift_L", "Tab", "x"],
+    # A blank is named as readers match it ("space" toggles a row).
+    check([name for name, _ in pressed] == ["Tab", "Shift_L", "Tab", "x", "space"],
           f"the keys heard are {pressed}")
     check(all(code > 0 for _, code in pressed), f"a key came without its keycode: {pressed}")
     check(pressed[0][1] == pressed[2][1], "Tab came with two keycodes")
