@@ -1,8 +1,8 @@
-// ATK objects over vcl::TAccessible, and the AtkUtil that hands their root to the AT-SPI
-// bridge. One wrapper per accessible object, made when the bus first asks for it and
-// dropped (marked defunct) when the object goes. Calls that change the program (actions,
-// selection, text) are queued and run from the message loop after the bus's callbacks
-// return, the way a click would arrive.
+// Joining and leaving the bus, and the bridge's place in the message loop: what the bus
+// brought and the calls deferred from its callbacks (actions, selection, text, focus)
+// run when the loop is idle, the way a click would arrive, and the loop then sleeps on
+// GLib's descriptors until the bus has something again. The wrappers and the ATK
+// interfaces are in the files beside this one (Wrapper.h).
 #include "platform/a11y/AtspiBridge.h"
 
 #include <vector>
