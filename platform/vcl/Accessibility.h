@@ -61,14 +61,14 @@ enum TAccessibleEvent {
   aeFocus,         // Source got the keyboard focus
   aeStateChanged,  // State turned Value
   aeNameChanged,
-  aeValueChanged,      // the value (a combo box's text) changed
-  aeSelectionChanged,  // the selection among Source's children changed
+  aeValueChanged,             // the value (a combo box's text) changed
+  aeSelectionChanged,         // the selection among Source's children changed
   aeActiveDescendantChanged,  // Child is now Source's current (focused) child
-  aeChildAdded,        // Child came at Index
-  aeChildRemoved,      // Child at Index went
-  aeTextInserted,      // Text (Length characters) came at character Index
-  aeTextDeleted,       // Text (Length characters) at character Index went
-  aeCaretMoved,        // the caret is now at character Index
+  aeChildAdded,               // Child came at Index
+  aeChildRemoved,             // Child at Index went
+  aeTextInserted,             // Text (Length characters) came at character Index
+  aeTextDeleted,              // Text (Length characters) at character Index went
+  aeCaretMoved,               // the caret is now at character Index
   aeTextSelectionChanged,
   // A form of the application (a frame): on screen the first time, activated (it came
   // to the front with the keyboard), deactivated, and going away.
@@ -98,7 +98,7 @@ struct TAccessibleEventInfo {
   bool Value = false;
   int Index = -1;
   TAccessible* Child = nullptr;
-  int Length = 0;    // characters, for the text events
+  int Length = 0;         // characters, for the text events
   std::string Text = {};  // the text inserted or deleted
 };
 

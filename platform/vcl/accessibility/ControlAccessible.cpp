@@ -60,7 +60,6 @@ struct ApplicationAccessibleAttachment : win::Attachment {
 
 constexpr const char* kAttachmentKey = "vcl.ApplicationAccessible";
 
-
 TCustomLabel* FindLabelFor(TWinControl* Container, TControl* Control) {
   for (int i = 0; i < Container->GetControlCount(); ++i) {
     TControl* child = Container->GetControl(i);
@@ -101,7 +100,8 @@ class TFormAccessible : public TControlAccessible {
     win::System* system = win::System::Current();
     if (form->GetParent() || !form->HandleAllocated() || !system ||
         !system->GetBackend().FramesCaptionedWindows() ||
-        (win::GetWindowLongPtr(form->GetHandle(), win::GWL_STYLE) & win::WS_CAPTION) != win::WS_CAPTION)
+        (win::GetWindowLongPtr(form->GetHandle(), win::GWL_STYLE) & win::WS_CAPTION) !=
+            win::WS_CAPTION)
       return TControlAccessible::GetScreenBounds();
     const TPoint origin = form->ClientToScreen(TPoint{0, 0});
     return Bounds(origin.x, origin.y, form->GetClientWidth(), form->GetClientHeight());

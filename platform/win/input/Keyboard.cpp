@@ -4,12 +4,11 @@
 #include <memory>
 
 #include "platform/win/KeyListener.h"
-
-#include "platform/win/input/Input.h"
-#include "platform/win/input/QueueInternal.h"
 #include "platform/win/System.h"
 #include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
+#include "platform/win/input/Input.h"
+#include "platform/win/input/QueueInternal.h"
 #include "platform/win/window/WindowInternal.h"
 
 namespace win {
