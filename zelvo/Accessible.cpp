@@ -1,4 +1,5 @@
-// The control's accessible objects: the combo box, its popup list and its button bar.
+// The control's accessible objects: the combo box, its popup list and form, its button bar
+// and buttons, and the in-place editor.
 #include "platform/vcl/Accessibility.h"
 #include "zelvo/Zelvo.h"
 #include "zelvo/ZelvoAccessible.h"
