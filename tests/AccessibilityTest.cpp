@@ -16,93 +16,17 @@
 
 #include <unistd.h>
 
-#include "demo/Unit1.h"
-#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Label.h"
 #include "platform/win/Win.h"
-#include "platform/win/headless/HeadlessSession.h"
-#include "zelvo/Zelvo.h"
+#include "tests/AccessibilityFixture.h"
+
 
 namespace {
 
-using namespace vcl;
-using namespace zelvo;
-
-struct Recorded {
-  TAccessibleEvent event = aeFocus;
-  TAccessible* source = nullptr;
-  std::string name = {};  // the source's, when the event came (none for aeDestroyed)
-  TAccessibleRole role = arUnknown;
-  TAccessibleState state = asEnabled;
-  bool value = false;
-  int index = -1;
-  TAccessible* child = nullptr;
-  int length = 0;
-  std::string text = {};
-};
-
-// Installed for the whole test, removed after the session (and with it every control)
-// is gone; remembers the objects destroyed (until the address is used again).
-class RecordingSink : public TAccessibleSink {
- public:
-  RecordingSink() { SetAccessibleSink(this); }
-  ~RecordingSink() override { SetAccessibleSink(nullptr); }
-  void AccessibleEvent(const TAccessibleEventInfo& Info) override {
-    Recorded r{Info.Event, Info.Source};
-    if (Info.Event == aeDestroyed) {
-      destroyed.insert(Info.Source);
-    } else {
-      destroyed.erase(Info.Source);
-      r.name = Info.Source->GetName();
-      r.role = Info.Source->GetRole();
-    }
-    r.state = Info.State;
-    r.value = Info.Value;
-    r.index = Info.Index;
-    r.child = Info.Child;
-    r.length = Info.Length;
-    r.text = Info.Text;
-    events.push_back(r);
-  }
-  std::vector<Recorded> Take() { return std::exchange(events, {}); }
-
-  std::vector<Recorded> events;
-  std::set<TAccessible*> destroyed;
-};
-
-// The first child of that name (and role, unless arUnknown).
-TAccessible* ChildNamed(TAccessible* parent, const std::string& name,
-                        TAccessibleRole role = arUnknown) {
-  for (int i = 0; i < parent->GetChildCount(); ++i) {
-    TAccessible* child = parent->GetChild(i);
-    if (child->GetName() == name && (role == arUnknown || child->GetRole() == role)) return child;
-  }
-  return nullptr;
-}
-
-class Accessibility : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Application->CreateForm(form);
-    form->Show();
-    session.RunUntilIdle();
-    sink.Take();
-  }
-  TAccessible* Frame() { return ChildNamed(GetApplicationAccessible(), "Zelvo test"); }
-  TAccessible* Of(TControl* control) { return control->GetAccessible(); }
-  TAccessible* ListOf(TCustomZelvo* combo) { return Of(combo)->GetChild(0); }
-  bool Has(const std::vector<Recorded>& events, TAccessibleEvent event, TAccessible* source) {
-    return std::any_of(events.begin(), events.end(),
-                       [&](const Recorded& r) { return r.event == event && r.source == source; });
-  }
-
-  RecordingSink sink;  // outlives the session
-  win::HeadlessSession session;
-  TForm1* form = nullptr;
-};
+using namespace a11ytest;
 
 TEST_F(Accessibility, TreeFromApplicationToTheDemoControls) {
   TAccessible* app = GetApplicationAccessible();
@@ -203,21 +127,26 @@ TEST_F(Accessibility, PressOpensThePopupWithItsRowsAndClosesIt) {
   EXPECT_EQ(list->GetName(), "DropDownList ItemDrag Buttons Button's Hint PinDown")
       << "the list is named as its combo box, by the label";
   EXPECT_EQ(list->GetParent(), acc);
-  EXPECT_EQ(list->GetChildCount(), 0) << "a closed popup shows no rows";
+  // Every item is a row, also while the popup is closed; none shows then.
+  ASSERT_EQ(list->GetChildCount(), 20);
+  EXPECT_FALSE(list->GetChild(0)->HasState(asShowing));
 
   combo->SetItemIndex(1);
   ASSERT_TRUE(acc->DoAction(0));
   session.RunUntilIdle();
   ASSERT_TRUE(combo->GetDroppedDown());
   EXPECT_TRUE(acc->HasState(asExpanded));
-  // Only the rows on view are children: seven of twenty.
-  ASSERT_EQ(list->GetChildCount(), 7);
-  for (int i = 0; i < 7; ++i) {
+  // All twenty rows are children; the seven on view show.
+  ASSERT_EQ(list->GetChildCount(), 20);
+  EXPECT_FALSE(list->HasState(asManagesDescendants)) << "a short list may be walked";
+  for (int i = 0; i < 20; ++i) {
     TAccessible* row = list->GetChild(i);
     EXPECT_EQ(row->GetRole(), arListItem);
     EXPECT_EQ(row->GetName(), "item" + std::to_string(i + 1));
     EXPECT_EQ(row->GetParent(), list);
-    EXPECT_TRUE(row->HasState(asSelectable) && row->HasState(asShowing));
+    EXPECT_EQ(row->GetIndexInParent(), i);
+    EXPECT_TRUE(row->HasState(asSelectable));
+    EXPECT_EQ(row->HasState(asShowing), i < 7) << i;
     EXPECT_EQ(row->HasState(asSelected), i == 1) << i;
     EXPECT_EQ(row->HasState(asFocused), i == 1) << i;
   }
@@ -233,7 +162,7 @@ TEST_F(Accessibility, PressOpensThePopupWithItsRowsAndClosesIt) {
     if (e.event == aeChildAdded && e.source == list) ++added;
     if (e.event == aeStateChanged && e.source == acc && e.state == asExpanded) expanded = e.value;
   }
-  EXPECT_EQ(added, 7);
+  EXPECT_EQ(added, 0) << "opening adds no rows: they were there";
   EXPECT_TRUE(expanded);
   // The popup's bar holds the keyboard; a reader hears the current row focused.
   EXPECT_TRUE(Has(events, aeFocus, list->GetChild(1)));
@@ -246,9 +175,9 @@ TEST_F(Accessibility, PressOpensThePopupWithItsRowsAndClosesIt) {
   EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const Recorded& e) {
     return e.event == aeStateChanged && e.source == acc && e.state == asExpanded && !e.value;
   }));
-  EXPECT_EQ(list->GetChildCount(), 0);
-  // The rows' objects went with the view; nothing was told about them after that.
-  EXPECT_EQ(sink.destroyed.size(), 7u);
+  EXPECT_EQ(list->GetChildCount(), 20);
+  EXPECT_FALSE(list->GetChild(1)->HasState(asShowing));
+  EXPECT_TRUE(sink.destroyed.empty()) << "the rows stay with their items";
 }
 
 TEST_F(Accessibility, RowsAreChosenAndSelectedThroughTheList) {
@@ -283,7 +212,9 @@ TEST_F(Accessibility, RowsAreChosenAndSelectedThroughTheList) {
   const auto events = sink.Take();
   EXPECT_TRUE(Has(events, aeSelectionChanged, list));
   EXPECT_TRUE(Has(events, aeValueChanged, Of(combo)));
-  EXPECT_FALSE(list->SelectChild(7)) << "row 8 is not on view";
+  EXPECT_TRUE(list->SelectChild(9)) << "row 10 is off the view, still a row";
+  EXPECT_EQ(combo->GetText(), "5,10");
+  EXPECT_FALSE(list->SelectChild(12)) << "there is no row 13";
 }
 
 TEST_F(Accessibility, TypedTextChangesTheValue) {
@@ -486,12 +417,6 @@ TEST_F(Accessibility, FileDialogPartsHaveRolesAndNames) {
 
 // --- rows that belong to items
 
-std::vector<TAccessible*> Children(TAccessible* parent) {
-  std::vector<TAccessible*> out;
-  for (int i = 0; i < parent->GetChildCount(); ++i) out.push_back(parent->GetChild(i));
-  return out;
-}
-
 // The children a reader holds after hearing the events, one at a time, as its cache
 // applies them: every removal names the child that is at that index then.
 std::vector<TAccessible*> Replay(std::vector<TAccessible*> children, TAccessible* parent,
@@ -538,22 +463,31 @@ TEST_F(Accessibility, RowsBelongToItemsThroughEveryEditOfTheList) {
     std::vector<std::string> added;  // items whose rows came
     int moved;                       // rows kept but told as removed and added again
   } cases[] = {
-      {"delete", click(zlvbDelete), {"item3"}, {"item8"}, 0},
+      {"delete", click(zlvbDelete), {"item3"}, {}, 0},
       {"up", click(zlvbUp), {}, {}, 1},
       {"down", click(zlvbDown), {}, {}, 1},
       {"drag", drag(5, 1), {}, {}, 1},
       {"scroll",
        [combo] { win::SendMessage(combo->FListBox->GetHandle(), win::WM_VSCROLL, win::SB_LINEDOWN, 0); },
-       {"item1"},
-       {"item8"},
+       {},
+       {},
+       0},
+      {"clear",
+       [combo] { combo->GetItems()->Clear(); },
+       [] {
+         std::vector<std::string> all;
+         for (int i = 1; i <= 20; ++i) all.push_back("item" + std::to_string(i));
+         return all;
+       }(),
+       {},
        0},
       {"wheel",
        [combo] {
          win::SendMessage(combo->FListBox->GetHandle(), win::WM_MOUSEWHEEL,
                           static_cast<win::WPARAM>(-120) << 16, 0);
        },
-       {"item1", "item2", "item3"},
-       {"item8", "item9", "item10"},
+       {},
+       {},
        0},
   };
   for (const Case& c : cases) {
@@ -566,7 +500,7 @@ TEST_F(Accessibility, RowsBelongToItemsThroughEveryEditOfTheList) {
     session.RunUntilIdle();
     TAccessible* list = ListOf(combo);
     const std::vector<TAccessible*> before = Children(list);
-    ASSERT_EQ(before.size(), 7u);
+    ASSERT_EQ(before.size(), 20u);
     std::map<std::string, TAccessible*> byName;
     std::map<TAccessible*, std::string> nameOf;  // a gone row may not be asked any more
     for (TAccessible* row : before) {
@@ -585,7 +519,7 @@ TEST_F(Accessibility, RowsBelongToItemsThroughEveryEditOfTheList) {
     for (TAccessible* row : before)
       if (std::find(after.begin(), after.end(), row) == after.end()) {
         gone.insert(nameOf[row]);
-        EXPECT_TRUE(sink.destroyed.count(row)) << "a row off the view stays no live object";
+        EXPECT_TRUE(sink.destroyed.count(row)) << "a deleted item's row is no live object";
       }
     for (TAccessible* row : after) {
       auto known = byName.find(row->GetName());
@@ -650,7 +584,7 @@ TEST_F(Accessibility, NewItemAndTheEditorComeAndGoAsChildren) {
   EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const Recorded& e) {
     return e.event == aeChildAdded && e.child && e.child->GetName() == "NewItem";
   }));
-  EXPECT_TRUE(sink.destroyed.count(third)) << "scrolled out of view";
+  EXPECT_FALSE(sink.destroyed.count(third)) << "scrolled out of view, still a row";
 }
 
 // --- text
@@ -888,3 +822,4 @@ TEST_F(Accessibility, TheControlsTextIsEditedAsTypedAndToldAsWhatChanged) {
 }
 
 }  // namespace
+

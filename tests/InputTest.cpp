@@ -2,6 +2,7 @@
 // clicks, the wheel, keys and mouse-leave tracking.
 #include <gtest/gtest.h>
 
+#include "platform/win/KeyListener.h"
 #include "platform/win/input/Input.h"
 #include "tests/QueueTestSupport.h"
 
@@ -283,6 +284,36 @@ TEST_F(InputTest, WheelAndKeysGoToTheFocusOrElseTheActiveWindow) {
   auto down = recorder.Of(top, WM_KEYDOWN);
   ASSERT_EQ(down.size(), 1u);
   EXPECT_EQ(down[0].wParam, VK_DOWN);
+}
+
+TEST_F(InputTest, AKeyListenerHearsEveryKeyFirstAndMayKeepIt) {
+  HWND top = TopLevel(0, 0, 100, 100);
+  session.RunUntilIdle();
+  SetFocus(top);
+  std::vector<KeyStroke> heard;
+  SetKeyListener([&](const KeyStroke& k) {
+    heard.push_back(k);
+    return k.vk == VK_INSERT;  // a reader's own key
+  });
+  robot.KeyDown(VK_SHIFT);
+  robot.Key(VK_INSERT);
+  robot.Key('A');
+  robot.KeyUp(VK_SHIFT);
+  robot.Then([] { SetKeyListener(nullptr); });
+  robot.Key('B');
+  session.RunUntilIdle();
+
+  // Shift down, Insert down and up, A down and up, Shift up; nothing after it went.
+  ASSERT_EQ(heard.size(), 6u);
+  EXPECT_EQ(heard[1].vk, static_cast<UINT>(VK_INSERT));
+  EXPECT_TRUE(heard[1].down && heard[1].shift && !heard[1].ctrl);
+  EXPECT_EQ(heard[3].vk, static_cast<UINT>('A'));
+  EXPECT_FALSE(heard[0].shift) << "the modifiers as they were before the key";
+  std::vector<WPARAM> downs;
+  for (const auto& m : recorder.Of(top, WM_KEYDOWN)) downs.push_back(m.wParam);
+  EXPECT_EQ(downs, (std::vector<WPARAM>{VK_SHIFT, 'A', 'B'}))
+      << "the kept Insert reached no window";
+  EXPECT_EQ(GetKeyState(VK_INSERT), 0);
 }
 
 TEST_F(InputTest, KeyStateFollowsKeysAndButtons) {

@@ -1,4 +1,5 @@
-// The control's accessible objects: the combo box, its popup list and its button bar.
+// The control's accessible objects: the combo box, its popup list and form, its button bar
+// and buttons, and the in-place editor.
 #include "platform/vcl/Accessibility.h"
 #include "zelvo/Zelvo.h"
 #include "zelvo/ZelvoAccessible.h"
@@ -30,6 +31,7 @@ class TZelvoListAccessible : public TListBoxAccessible {
       : TListBoxAccessible(Combo->FListBox), FCombo(Combo) {}
   std::string GetName() override { return AccessibleControlName(FCombo); }
   TAccessible* GetParent() override { return ComboAccessible(FCombo); }
+  TAccessible* GetLabelledBy() override { return ComboAccessible(FCombo)->GetLabelledBy(); }
   TAccessibleStates GetStates() override {
     TAccessibleStates states = TListBoxAccessible::GetStates();
     if (FCombo->GetMultiSelect()) states.Include(asMultiSelectable);
@@ -37,12 +39,17 @@ class TZelvoListAccessible : public TListBoxAccessible {
     if (PopupHasFocus(FCombo)) states.Include(asFocused);
     return states;
   }
-  // The in-place editor, while it edits, follows the rows on view.
-  int GetChildCount() override { return TListBoxAccessible::GetChildCount() + (Editor() ? 1 : 0); }
+  // The in-place editor, while it edits, follows the rows.
+  int GetChildCount() override { return GetRowCount() + (Editor() ? 1 : 0); }
   TAccessible* GetChild(int Index) override {
     if (TZLVInplaceEdit* editor = Editor())
-      if (Index == TListBoxAccessible::GetChildCount()) return editor->GetAccessible();
+      if (Index == GetRowCount()) return editor->GetAccessible();
     return TListBoxAccessible::GetChild(Index);
+  }
+  int IndexOfChild(TAccessible* Child) override {
+    if (TZLVInplaceEdit* editor = Editor())
+      if (Child == editor->FindAccessible()) return GetRowCount();
+    return TListBoxAccessible::IndexOfChild(Child);
   }
   bool IsRowFocused(int Row) override {
     return PopupHasFocus(FCombo) && FListBox->GetItemIndex() == Row;
@@ -56,13 +63,12 @@ class TZelvoListAccessible : public TListBoxAccessible {
       FListBox->SetItemIndex(Row);
       FCombo->ChooseCurrentRow();
     }
-    NotifyAccessibleEvent(this, aeSelectionChanged);
     return true;
   }
-  // The editor comes and goes as a child after the rows: it goes before the rows
-  // change and comes after them, so that its index is right at each step.
+  // The editor comes and goes as a child after the rows (the rows' own changes are told
+  // as they happen, at indexes before it).
   void RowsChanged() override {
-    if (!AccessibilityActive() || FAnnouncingRows) return;
+    if (!AccessibilityActive()) return;
     TZLVInplaceEdit* editor = Editor();
     TAccessible* now = editor ? editor->GetAccessible() : nullptr;
     // An application's editor freed since is no child to remove any more (its object
@@ -72,7 +78,7 @@ class TZelvoListAccessible : public TListBoxAccessible {
       FEditorAnnounced = nullptr;
     if (FEditorAnnounced && FEditorAnnounced != now) {
       TAccessibleEventInfo info{aeChildRemoved, this};
-      info.Index = static_cast<int>(FAnnounced.size());
+      info.Index = GetRowCount();
       info.Child = FEditorAnnounced;
       FEditorAnnounced = nullptr;
       NotifyAccessibleEvent(info);
@@ -80,15 +86,24 @@ class TZelvoListAccessible : public TListBoxAccessible {
     TListBoxAccessible::RowsChanged();
     if (now && !FEditorAnnounced) {
       TAccessibleEventInfo info{aeChildAdded, this};
-      info.Index = static_cast<int>(FAnnounced.size());
+      info.Index = GetRowCount();
       info.Child = now;
       FEditorAnnounced = now;
       NotifyAccessibleEvent(info);
     }
+    // The rows the keys, the mouse or a command selected, and the row now current.
+    SelectionChanged();
   }
   void Hidden() {
     RowsHidden();
+    ShowingChanged();
     FEditorAnnounced = nullptr;
+  }
+  // Whether the expanded state Value is news to the sink (it is then taken as told).
+  bool ExpandedTold(bool Value) {
+    if (Value == FExpandedAnnounced) return false;
+    FExpandedAnnounced = Value;
+    return true;
   }
   bool SelectRow(int Row, bool Value) override {
     if (Row < 0 || Row >= FCombo->GetItems()->GetCount()) return false;
@@ -100,8 +115,7 @@ class TZelvoListAccessible : public TListBoxAccessible {
       FListBox->SetItemIndex(-1);
     // The text follows the selection as it does after a click in the list.
     FCombo->SyncTextFromList(false);
-    FCombo->UpdateButtons();
-    NotifyAccessibleEvent(this, aeSelectionChanged);
+    FCombo->UpdateButtons();  // the rows' selected states and the list's change are told
     return true;
   }
 
@@ -113,6 +127,7 @@ class TZelvoListAccessible : public TListBoxAccessible {
 
   TCustomZelvo* FCombo;
   TAccessible* FEditorAnnounced = nullptr;
+  bool FExpandedAnnounced = false;
 };
 
 // The bar of command buttons under the list; the focus it holds while the popup is
@@ -122,7 +137,7 @@ class TZelvoBarAccessible : public TControlAccessible {
   explicit TZelvoBarAccessible(TCustomZelvo* Combo)
       : TControlAccessible(Combo->FButtonPanel), FCombo(Combo) {}
   TAccessibleRole GetRole() override { return arToolBar; }
-  std::string GetName() override { return ""; }
+  std::string GetName() override { return AccessibleControlName(FCombo); }
   TAccessible* GetParent() override { return ComboAccessible(FCombo); }
   TAccessibleStates GetStates() override {
     return ControlStates(FControl).Exclude(asFocusable).Exclude(asFocused);
@@ -137,11 +152,73 @@ class TZelvoBarAccessible : public TControlAccessible {
   TCustomZelvo* FCombo;
 };
 
+// The in-place editor: a text named as the control whose item it edits (its text is
+// the item's).
+class TEditorAccessible : public TControlAccessible {
+ public:
+  explicit TEditorAccessible(TZLVInplaceEdit* Editor)
+      : TControlAccessible(Editor), FEditor(Editor) {}
+  std::string GetName() override {
+    return FEditor->FOwnerCombo ? AccessibleControlName(FEditor->FOwnerCombo)
+                                : TControlAccessible::GetName();
+  }
+
+ private:
+  TZLVInplaceEdit* FEditor;
+};
+
+// A command button of the bar: what its command does and the key that runs it in the
+// open popup.
+class TZelvoButtonAccessible : public TControlAccessible {
+ public:
+  TZelvoButtonAccessible(TCustomZelvo* Combo, TZLVButton Button)
+      : TControlAccessible(Combo->FItemButtons[Button]), FButton(Button) {}
+  std::string GetActionDescription(int Index) override {
+    static const char* const kWhat[kZLVButtonCount] = {
+        "Edits the current item",      "Adds an item",
+        "Deletes the selected items",  "Moves the current item up",
+        "Moves the current item down", "Keeps the list open"};
+    return Index == 0 ? kWhat[FButton] : "";
+  }
+  std::string GetActionKey(int Index) override {
+    static const char* const kKeys[kZLVButtonCount] = {
+        "F2", "Insert", "Delete", "<Control>Up", "<Control>Down", "<Control>p"};
+    return Index == 0 ? kKeys[FButton] : "";
+  }
+
+ private:
+  TZLVButton FButton;
+};
+
+// The popup form is no window of its own for a reader: the focus it takes (opened by
+// the keyboard, an in-place edit ended) is the current row's, as the bar's is.
+class TZelvoPopupAccessible : public TControlAccessible {
+ public:
+  explicit TZelvoPopupAccessible(TCustomZelvo* Combo)
+      : TControlAccessible(Combo->FPopup), FCombo(Combo) {}
+  TAccessibleRole GetRole() override { return arPanel; }
+  std::string GetName() override { return AccessibleControlName(FCombo); }
+  TAccessible* GetParent() override { return ComboAccessible(FCombo); }
+  TAccessibleStates GetStates() override {
+    return ControlStates(FControl).Exclude(asFocusable).Exclude(asFocused);
+  }
+  TAccessible* GetFocusTarget() override {
+    return FCombo->FButtonPanel->GetAccessible()->GetFocusTarget();
+  }
+
+ private:
+  TCustomZelvo* FCombo;
+};
+
 }  // namespace
 
 TZelvoAccessible::TZelvoAccessible(TCustomZelvo* Combo) : TControlAccessible(Combo), FCombo(Combo) {
   Combo->FListBox->SetAccessible(new TZelvoListAccessible(Combo));
   Combo->FButtonPanel->SetAccessible(new TZelvoBarAccessible(Combo));
+  Combo->FPopup->SetAccessible(new TZelvoPopupAccessible(Combo));
+  for (int b = 0; b < kZLVButtonCount; ++b)
+    Combo->FItemButtons[b]->SetAccessible(
+        new TZelvoButtonAccessible(Combo, static_cast<TZLVButton>(b)));
 }
 
 std::string TZelvoAccessible::GetName() { return AccessibleControlName(FCombo); }
@@ -180,10 +257,7 @@ template <typename Edit>
 bool TZelvoAccessible::Typed(Edit edit) {
   const std::string before = FCombo->GetText();
   if (!edit()) return false;
-  if (FCombo->GetDroppedDown() && FCombo->GetText() != before) {
-    FCombo->FKeyMovedRow = false;  // the typed text chose the rows now
-    FCombo->SyncListFromText();
-  }
+  FCombo->TextTyped(before);
   return true;
 }
 
@@ -207,17 +281,18 @@ bool TZelvoAccessible::PasteText(int Offset) {
   return Typed([&] { return TControlAccessible::PasteText(Offset); });
 }
 
-
 void NotifyDroppedDown(TCustomZelvo* Combo, bool Value) {
   if (!AccessibilityActive() || Combo->IsDestroying()) return;
   TAccessible* combo = AccessibleOfPart(Combo);
   auto* list = static_cast<TZelvoListAccessible*>(Combo->FListBox->GetAccessible());
-  // Rows of a closed popup are no longer on view: they go.
+  // The rows stay children while closed; what they show is learnt afresh when it opens.
   if (Value)
     list->RowsChanged();
   else
     list->Hidden();
-  NotifyAccessibleState(combo, asExpanded, Value);
+  // Closing a closed popup (the control disabled, an edit's end) changes nothing a
+  // reader must hear.
+  if (list->ExpandedTold(Value)) NotifyAccessibleState(combo, asExpanded, Value);
 }
 
 void NotifyRowsChanged(TCustomZelvo* Combo) {
@@ -228,10 +303,12 @@ void NotifyRowsChanged(TCustomZelvo* Combo) {
 
 void NotifyListScrolled(TCustomZelvo* Combo) {
   if (!AccessibilityActive() || Combo->IsDestroying() || !Combo->GetDroppedDown()) return;
-  auto* list = dynamic_cast<TListBoxAccessible*>(Combo->FListBox->FindAccessible());
-  if (list && list->ViewMoved()) list->RowsChanged();
+  if (auto* list = dynamic_cast<TListBoxAccessible*>(Combo->FListBox->FindAccessible()))
+    list->ShowingChanged();
 }
 
 TAccessible* TCustomZelvo::CreateAccessible() { return new TZelvoAccessible(this); }
+
+TAccessible* TZLVInplaceEdit::CreateAccessible() { return new TEditorAccessible(this); }
 
 }  // namespace zelvo

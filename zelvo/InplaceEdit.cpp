@@ -109,9 +109,11 @@ void TZLVInplaceEdit::WMKillFocus(TMessage& Message) {
 void TZLVInplaceEdit::CMVisibleChanged(TMessage& Message) {
   TMaskEdit::Dispatch(Message);
   if (!GetVisible()) return;
-  // Shown: the whole text selected and ready for typing.
+  // Shown: the whole text selected and ready for typing. A reader hears of the editor
+  // among the list's children before it hears it focused.
   UpdateEditRect();
   win::SendMessage(GetHandle(), win::EM_SETSEL, 0, static_cast<LPARAM>(-1));
+  if (FOwnerCombo) NotifyRowsChanged(FOwnerCombo);
   SetFocus();
 }
 

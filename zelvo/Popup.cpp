@@ -201,11 +201,14 @@ void TCustomZelvo::PopupKeyPress(TObject* /*Sender*/, TChar& Key) {
   if (FStyle != csDropDown && FStyle != csDropDownList) return;
   const std::string before = GetText();
   win::SendMessage(GetHandle(), win::WM_CHAR, static_cast<WPARAM>(key), 0);
-  if (GetText() != before) {
-    FKeyMovedRow = false;  // the typed text chose the row now
-    SyncListFromText();
-  }
+  TextTyped(before);
   if (FStyle == csDropDownList) SyncTextFromList(false);
+}
+
+void TCustomZelvo::TextTyped(const std::string& Before) {
+  if (!GetDroppedDown() || GetText() == Before) return;
+  FKeyMovedRow = false;
+  SyncListFromText();
 }
 
 void TCustomZelvo::ListWindowProc(TMessage& Message) {
@@ -230,7 +233,7 @@ void TCustomZelvo::ListWindowProc(TMessage& Message) {
     return;
   }
   FOldListWndProc(Message);
-  // The messages that scroll the list (never sent while its rows are being changed).
+  // The messages that scroll the list.
   switch (Message.Msg) {
     case win::WM_VSCROLL:
     case win::WM_MOUSEWHEEL:

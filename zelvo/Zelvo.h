@@ -96,6 +96,8 @@ class TZLVInplaceEdit : public vcl::TMaskEdit {
 
  protected:
   void CreateParams(vcl::TCreateParams& Params) override;
+  // A text named as the control it edits for (Accessible.cpp).
+  vcl::TAccessible* CreateAccessible() override;
   void KeyPress(vcl::TChar& Key) override;
   void WMSize(vcl::TMessage& Message);
   void WMKillFocus(vcl::TMessage& Message);
@@ -212,6 +214,10 @@ class TCustomZelvo : public vcl::TCustomEdit {
   void ToggleCurrentRow();
   // Enter after the keys moved the current row: the row is chosen as a click chooses it.
   void ChooseCurrentRow();
+  // The text was typed (by a key in the open popup, or edited by a reader) and was Before
+  // until then: when it changed while the popup is open, the typed text chooses the rows
+  // from now on, not the keys that moved the current row.
+  void TextTyped(const std::string& Before);
   // The popup holds the keyboard (and no in-place edit runs): the current row shows
   // a focus rectangle.
   bool PopupHasKeyboard();

@@ -1,5 +1,5 @@
 // How the control describes itself to assistive technology: a combo box whose children
-// are its popup's list (the rows on view as list items) and its button bar. A reader
+// are its popup's list (every item a list item) and its button bar. A reader
 // presses the combo box to open or close the popup, clicks a row to choose it and
 // clicks a bar button to run its command, with the command's veto.
 #pragma once
@@ -23,6 +23,10 @@ class TZelvoAccessible : public vcl::TControlAccessible {
   vcl::TAccessible* GetChild(int Index) override;
   int GetActionCount() override { return 1; }
   std::string GetActionName(int Index) override { return Index == 0 ? "press" : ""; }
+  std::string GetActionDescription(int Index) override {
+    return Index == 0 ? "Opens or closes the list" : "";
+  }
+  std::string GetActionKey(int Index) override { return Index == 0 ? "<Alt>Down" : ""; }
   bool DoAction(int Index) override;
   bool HasText() override { return true; }
   std::string GetText() override { return GetValue(); }
@@ -44,14 +48,12 @@ class TZelvoAccessible : public vcl::TControlAccessible {
   TCustomZelvo* FCombo;
 };
 
-// The popup opened (Value true) or closed: the expanded state and the rows that came or
-// went, told to the sink.
+// The popup opened (Value true) or closed: the expanded state told to the sink.
 void NotifyDroppedDown(TCustomZelvo* Combo, bool Value);
-// The popup's rows may have changed (deleted, moved, added, edited, scrolled), or the
-// in-place editor came or went.
+// The popup's rows may have been renamed, the selection or the current row changed, or
+// the in-place editor came or went.
 void NotifyRowsChanged(TCustomZelvo* Combo);
-// The popup's list may have scrolled: the rows that left and entered the view are told
-// when it did.
+// The popup's list may have scrolled: the rows that came on view or left it are told.
 void NotifyListScrolled(TCustomZelvo* Combo);
 
 }  // namespace zelvo

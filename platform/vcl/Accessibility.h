@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ enum TAccessibleState {
   asSelected,
   asCheckable,
   asChecked,
+  asManagesDescendants,  // children are made as they are asked for: readers do not walk them
   asDefunct
 };
 using TAccessibleStates = TSet<TAccessibleState>;
@@ -59,13 +61,14 @@ enum TAccessibleEvent {
   aeFocus,         // Source got the keyboard focus
   aeStateChanged,  // State turned Value
   aeNameChanged,
-  aeValueChanged,      // the value (a combo box's text) changed
-  aeSelectionChanged,  // the selection among Source's children changed
-  aeChildAdded,        // Child came at Index
-  aeChildRemoved,      // Child at Index went
-  aeTextInserted,      // Text (Length characters) came at character Index
-  aeTextDeleted,       // Text (Length characters) at character Index went
-  aeCaretMoved,        // the caret is now at character Index
+  aeValueChanged,             // the value (a combo box's text) changed
+  aeSelectionChanged,         // the selection among Source's children changed
+  aeActiveDescendantChanged,  // Child is now Source's current (focused) child
+  aeChildAdded,               // Child came at Index
+  aeChildRemoved,             // Child at Index went
+  aeTextInserted,             // Text (Length characters) came at character Index
+  aeTextDeleted,              // Text (Length characters) at character Index went
+  aeCaretMoved,               // the caret is now at character Index
   aeTextSelectionChanged,
   // A form of the application (a frame): on screen the first time, activated (it came
   // to the front with the keyboard), deactivated, and going away.
@@ -95,7 +98,7 @@ struct TAccessibleEventInfo {
   bool Value = false;
   int Index = -1;
   TAccessible* Child = nullptr;
-  int Length = 0;    // characters, for the text events
+  int Length = 0;         // characters, for the text events
   std::string Text = {};  // the text inserted or deleted
 };
 
@@ -131,6 +134,9 @@ class TAccessible {
   virtual TAccessible* GetChild(int Index) { return nullptr; }
   // -1 when the parent does not list it.
   int GetIndexInParent();
+  // Where a child is among the children (-1: not there); a container of many children
+  // answers without walking them.
+  virtual int IndexOfChild(TAccessible* Child);
 
   // In screen coordinates (the host desktop's, where windows are host windows).
   virtual TRect GetScreenBounds() { return TRect{0, 0, 0, 0}; }
@@ -139,7 +145,18 @@ class TAccessible {
   // a handler.
   virtual int GetActionCount() { return 0; }
   virtual std::string GetActionName(int Index) { return ""; }
+  // What the action does, and the key that does the same ("<Control>Up", "F2"; empty
+  // for none), so that a reader can tell the user.
+  virtual std::string GetActionDescription(int Index) { return ""; }
+  virtual std::string GetActionKey(int Index) { return ""; }
   virtual bool DoAction(int Index) { return false; }
+
+  // Gives the object the keyboard focus, as a click would (false where it cannot take it).
+  virtual bool GrabFocus() { return false; }
+
+  // The label that names the object, and the object a label names (nullptr for none).
+  virtual TAccessible* GetLabelledBy() { return nullptr; }
+  virtual TAccessible* GetLabelFor() { return nullptr; }
 
   // Selection among the children, for containers that have one.
   virtual bool HasSelection() { return false; }
@@ -217,7 +234,11 @@ void TextRangeAfter(const std::string& Text, int Offset, TTextBoundary Boundary,
 void NotifyAccessibleEvent(const TAccessibleEventInfo& Info);
 void NotifyAccessibleEvent(TAccessible* Source, TAccessibleEvent Event);
 void NotifyAccessibleState(TAccessible* Source, TAccessibleState State, bool Value);
+// A control's focus that lands on the object the sink heard focused last (the popup's
+// form and then its bar both hand it to the current row) is not told twice.
 void NotifyControlEvent(TControl* Control, TAccessibleEvent Event);
+// The object the sink last heard focused, until a window lost the activation.
+TAccessible* FocusTold();
 void NotifyControlState(TControl* Control, TAccessibleState State, bool Value);
 // A window event (aeWindow...) of a form the desktop sees, that is not a control's part
 // (a popup); a form that is already going away sends it only if it was described.
@@ -248,6 +269,9 @@ class TControlAccessible : public TAccessible {
   int GetActionCount() override;
   std::string GetActionName(int Index) override;
   bool DoAction(int Index) override;
+  bool GrabFocus() override;
+  TAccessible* GetLabelledBy() override;
+  TAccessible* GetLabelFor() override;
   bool HasText() override;
   std::string GetText() override;
   bool IsTextEditable() override;
@@ -292,11 +316,12 @@ TRect ControlScreenBounds(TControl* Control);
 class TCustomListBox;
 class TListItemAccessible;
 
-// A list box with its rows as children. Only the rows on view are live objects (a long
-// list is not walked): child 0 is the top row shown. A row's object belongs to its item:
-// it follows the item when rows are inserted, deleted or moved above it, moves with the
-// item, and goes (defunct) when the item is deleted or leaves the view. A list that is
-// not on the screen has no rows to show.
+// A list box with its rows as children: every item is a child, in the list's order,
+// whether the list is on the screen or not. Row objects are made on demand (a long list
+// manages its descendants: a reader asks for the rows it reads, and a million-item list
+// has only those). A row's object belongs to its item: it follows the item when rows are
+// inserted, deleted or moved above it, moves with the item, and goes (defunct) when the
+// item is deleted.
 class TListBoxAccessible : public TControlAccessible {
  public:
   explicit TListBoxAccessible(TCustomListBox* ListBox);
@@ -306,38 +331,53 @@ class TListBoxAccessible : public TControlAccessible {
   TAccessibleStates GetStates() override;
   int GetChildCount() override;
   TAccessible* GetChild(int Index) override;
+  int IndexOfChild(TAccessible* Child) override;
   bool HasSelection() override { return true; }
   bool IsChildSelected(int Index) override;
   bool SelectChild(int Index) override;
   bool DeselectChild(int Index) override;
+  int GetSelectedCount() override;
+  TAccessible* GetSelectedChild(int Nth) override;
 
   TCustomListBox* GetListBox() const { return FListBox; }
-  // The rows on view: from GetFirstRow, GetRowsShown of them.
-  int GetFirstRow();
-  int GetRowsShown();
-  // The object of a row on view (made on demand), or nullptr.
+  int GetRowCount();
+  // Up to this many rows a reader may walk them all.
+  static constexpr int kWalkedRows = 1000;
+  // The object of a row (made on demand), or nullptr for no row.
   TListItemAccessible* GetRowAccessible(int Row);
-  // Forgets the row objects that are no longer on view.
-  void Prune();
+  // Whether a row is on view in the list's window.
+  bool IsRowShown(int Row);
+  // How many row objects exist (those asked for, and of the selection's changes).
+  int GetRowObjectCount() const { return static_cast<int>(FRows.size()); }
 
   // The items changed (told by the list's strings as it happens, before any window
-  // message about it): the row objects follow their items.
+  // message about it): the row objects follow their items, and the sink hears each
+  // change at once as the children that went and came (a moved item's object is removed
+  // and added again; a deleted item's goes, defunct, once told). An added child is told
+  // without its object (nullptr: the sink asks for it if it cares), so that filling a
+  // list makes no objects. A list that manages its descendants tells no children.
   void ItemInserted(int Index);
   void ItemDeleted(int Index);
   void ItemMoved(int From, int To);
   void ItemsExchanged(int Index1, int Index2);
   void ItemsCleared();
 
-  // Tells the sink what changed among the rows on view since it was last told: the rows
-  // that went (deleted, scrolled out of view, or moved out of their order) as removed
-  // children at their old places, renamed rows, and the rows that came as added
-  // children at their new places. A row moved within the view keeps its object: it is
-  // removed and added again. A list whose rows go out of view altogether (its popup
-  // closed) is told by RowsHidden, without events.
+  // Tells the sink of the rows renamed since it was last told, and of the showing
+  // states that changed.
   virtual void RowsChanged();
+  // Tells the sink which rows (of those with objects) and whether the list itself came
+  // on the screen or left it since it was last told: the popup opened or closed, the
+  // list scrolled. A reader keeps the states it was told.
+  void ShowingChanged();
+  // The rows went off the screen (the popup closed): the selection is learnt afresh
+  // when they come back.
   void RowsHidden();
-  // The view scrolled since the sink was last told.
-  bool ViewMoved();
+
+  // Tells the sink how the selection and the current row changed since it was last
+  // told: the rows that lost or gained the selected state, selection-changed, and the
+  // new current row focused while the list has the keyboard. The first look after the
+  // rows came on the screen (RowsHidden forgets) only learns them.
+  void SelectionChanged();
 
   // What a row's states and actions mean; a control that uses the list as its popup
   // gives them its own meaning.
@@ -346,14 +386,17 @@ class TListBoxAccessible : public TControlAccessible {
   virtual bool SelectRow(int Row, bool Value);
 
  protected:
+  void TellChild(TAccessibleEvent Event, int Index, TAccessible* Child);
+
   TCustomListBox* FListBox;
   std::map<int, std::unique_ptr<TListItemAccessible>> FRows;
-  // Objects of deleted items, kept until the sink heard of their removal.
-  std::vector<std::unique_ptr<TListItemAccessible>> FGone;
-  // The rows on view as the sink last heard of them, top first.
-  std::vector<TListItemAccessible*> FAnnounced;
-  int FFirstAnnounced = 0;
-  bool FAnnouncingRows = false;
+  bool FShowingTold = false;  // the list's showing state as the sink last heard of it
+  // The selected rows and the current row as the sink last heard of them; they follow
+  // their items as the rows' objects do.
+  std::set<int> FAnnouncedSelected;
+  int FAnnouncedCurrent = -1;
+  int FAnnouncedCurrentAt = -1;  // its row then, not followed
+  bool FSelectionKnown = false;
 };
 
 class TListItemAccessible : public TAccessible {
@@ -369,6 +412,9 @@ class TListItemAccessible : public TAccessible {
   TRect GetScreenBounds() override;
   int GetActionCount() override { return FRow >= 0 ? 1 : 0; }
   std::string GetActionName(int Index) override { return Index == 0 ? "click" : ""; }
+  std::string GetActionDescription(int Index) override {
+    return Index == 0 ? "Chooses the item" : "";
+  }
   bool DoAction(int Index) override { return Index == 0 && FRow >= 0 && FList->ClickRow(FRow); }
   // The item's row now; -1 once the item was deleted.
   int GetRow() const { return FRow; }
@@ -378,6 +424,7 @@ class TListItemAccessible : public TAccessible {
   TListBoxAccessible* FList;
   int FRow;
   std::string FAnnouncedName;  // the name the sink last heard of
+  bool FShowingTold = false;   // the showing state the sink last heard of (or first read)
 };
 
 }  // namespace vcl

@@ -74,6 +74,7 @@ class TSpeedButton : public TGraphicControl {
   void GlyphChanged(TObject* Sender);
   // Tells the other buttons of the group (CM_BUTTONPRESSED) that this one went down.
   void UpdateExclusive();
+  void TellChecked();
   void UpdateTracking();
   void DrawGlyph(TCanvas* Canvas, int X, int Y, TButtonState State);
 

@@ -137,6 +137,8 @@ class TCustomListBox : public TWinControl {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
+  // Its rows as list items (ListAccessible.cpp).
+  TAccessible* CreateAccessible() override;
   virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
   virtual void MeasureItem(int Index, int& Height);
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/win/ExternalSource.h"
 #include "platform/win/gdi/Surface.h"
 #include "platform/win/WinTypes.h"
 
@@ -24,6 +25,23 @@ class Backend {
   // time the next timer falls due, when there is one. `nested` is true for loops
   // run inside a message handler (a tracking loop, a modal dialog).
   virtual void WaitForWork(std::optional<DWORD> wakeAt, bool nested) = 0;
+
+  // The same, and the wait also ends as soon as one of `fds` is ready (an external
+  // source's). A backend that cannot wait on descriptors looks again every
+  // kFdPollMs instead.
+  virtual void WaitForWorkOrFds(std::optional<DWORD> wakeAt, bool nested,
+                                const std::vector<ExternalFd>& fds) {
+    (void)fds;
+    const DWORD due = Now() + kFdPollMs;
+    if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
+    WaitForWork(wakeAt, nested);
+  }
+  static constexpr DWORD kFdPollMs = 10;
+
+  // The host draws the caption and frame of captioned top-level windows (the host
+  // window is their client area), so what the desktop sees of such a window is its
+  // client area.
+  virtual bool FramesCaptionedWindows() { return false; }
 
   // Delivers input that has already arrived, without waiting (PeekMessage).
   virtual void Poll() {}

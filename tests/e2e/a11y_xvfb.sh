@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The demo on the desktop's accessibility bus: Xvfb gives it a screen, dbus-run-session a
 # private session bus (on which the AT-SPI bus launcher is started on demand), and
-# a11y_check.py plays the screen reader through the AT-SPI client library.
+# a11y_check.py plays the screen reader through the AT-SPI client library (or another
+# script given, such as bench/a11y_roundtrip.py, is run in the same set-up).
 #
-#   a11y_xvfb.sh PATH/TO/zelvo-demo BRIDGE_BUILT(0|1)
+#   a11y_xvfb.sh PATH/TO/zelvo-demo BRIDGE_BUILT(0|1) [SCRIPT.py]
 # Exits 77 (skipped) when the bridge was not built or a tool is missing.
 set -euo pipefail
 
 demo=${1:?usage: a11y_xvfb.sh PATH/TO/zelvo-demo BRIDGE_BUILT}
 built=${2:?usage: a11y_xvfb.sh PATH/TO/zelvo-demo BRIDGE_BUILT}
 here=$(cd "$(dirname "$0")" && pwd)
+script=${3:-$here/a11y_check.py}
 python=/usr/bin/python3  # the system's, where Debian installs pyatspi
 
 skip() {
@@ -50,4 +52,4 @@ start_xvfb 80 89
 
 # A private session bus for the program and the reader; no desktop's settings apply.
 DISPLAY=$display NO_AT_BRIDGE=0 GTK_MODULES="" \
-  dbus-run-session -- "$python" "$here/a11y_check.py" "$demo" "$work"
+  dbus-run-session -- "$python" "$script" "$demo" "$work"

@@ -1,8 +1,7 @@
-// The default descriptions of the platform's controls: forms, labels, buttons, speed
-// buttons, edits, list boxes and panels.
-#include <algorithm>
-#include <set>
-#include <vector>
+// The default descriptions of the platform's controls (forms, labels, buttons, speed
+// buttons, edits and panels), the application at the root, and the events of controls
+// and forms told to the sink. List boxes describe their rows in ListAccessible.cpp.
+#include <memory>
 
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Button.h"
@@ -12,13 +11,54 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Label.h"
-#include "platform/vcl/ListBox.h"
+#include "platform/win/Backend.h"
+#include "platform/win/System.h"
 #include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 
 namespace vcl {
 
 namespace {
+
+// A form that stands on its own: a popup that belongs to a control (owned by it) is
+// described by that control.
+bool IsWindowForm(TCustomForm* Form) {
+  return Form && !Form->GetParent() && !dynamic_cast<TControl*>(Form->GetOwner());
+}
+
+// The forms of the program as the desktop sees them.
+bool IsApplicationForm(TCustomForm* Form) { return IsWindowForm(Form) && !Form->IsDestroying(); }
+
+class TApplicationAccessible : public TAccessible {
+ public:
+  TAccessibleRole GetRole() override { return arApplication; }
+  std::string GetName() override {
+    TApplication* application = FindApplication();
+    return application ? application->GetTitle() : std::string();
+  }
+  TAccessible* GetParent() override { return nullptr; }
+  int GetChildCount() override {
+    int count = 0;
+    if (TScreen* screen = FindScreen())
+      for (int i = 0; i < screen->GetFormCount(); ++i)
+        if (IsApplicationForm(screen->GetForm(i))) ++count;
+    return count;
+  }
+  TAccessible* GetChild(int Index) override {
+    if (TScreen* screen = FindScreen())
+      for (int i = 0; i < screen->GetFormCount(); ++i)
+        if (IsApplicationForm(screen->GetForm(i)) && Index-- == 0)
+          return screen->GetForm(i)->GetAccessible();
+    return nullptr;
+  }
+};
+
+// Kept with the window system, so it goes with the system's application object.
+struct ApplicationAccessibleAttachment : win::Attachment {
+  TApplicationAccessible Object;
+};
+
+constexpr const char* kAttachmentKey = "vcl.ApplicationAccessible";
 
 TCustomLabel* FindLabelFor(TWinControl* Container, TControl* Control) {
   for (int i = 0; i < Container->GetControlCount(); ++i) {
@@ -52,6 +92,19 @@ class TFormAccessible : public TControlAccessible {
   }
   TAccessible* GetParent() override {
     return FControl->GetParent() ? TControlAccessible::GetParent() : GetApplicationAccessible();
+  }
+  // Where the host draws the caption and the frame (host windows), the window a reader
+  // can see is the client area: its controls' window coordinates count from there.
+  TRect GetScreenBounds() override {
+    auto* form = static_cast<TCustomForm*>(FControl);
+    win::System* system = win::System::Current();
+    if (form->GetParent() || !form->HandleAllocated() || !system ||
+        !system->GetBackend().FramesCaptionedWindows() ||
+        (win::GetWindowLongPtr(form->GetHandle(), win::GWL_STYLE) & win::WS_CAPTION) !=
+            win::WS_CAPTION)
+      return TControlAccessible::GetScreenBounds();
+    const TPoint origin = form->ClientToScreen(TPoint{0, 0});
+    return Bounds(origin.x, origin.y, form->GetClientWidth(), form->GetClientHeight());
   }
 };
 
@@ -188,8 +241,32 @@ std::string TControlAccessible::GetActionName(int Index) {
 
 bool TControlAccessible::DoAction(int Index) {
   if (Index != 0 || GetActionCount() == 0 || !FControl->GetEnabled()) return false;
+  // As a click with the mouse: a toggle button changes its Down state before its click
+  // runs (the button settles that in its release, which an action has none of).
+  if (auto* speed = dynamic_cast<TSpeedButton*>(FControl); speed && speed->GetGroupIndex() != 0)
+    speed->SetDown(!speed->GetDown());
   FControl->Click();
   return true;
+}
+
+bool TControlAccessible::GrabFocus() {
+  auto* windowed = dynamic_cast<TWinControl*>(FControl);
+  if (!windowed || !HasState(asFocusable) || !windowed->CanFocus()) return false;
+  windowed->SetFocus();
+  return true;
+}
+
+TAccessible* TControlAccessible::GetLabelledBy() {
+  if (dynamic_cast<TCustomLabel*>(FControl)) return nullptr;
+  TWinControl* top = TopParent(FControl);
+  TCustomLabel* label = top ? FindLabelFor(top, FControl) : nullptr;
+  return label ? label->GetAccessible() : nullptr;
+}
+
+TAccessible* TControlAccessible::GetLabelFor() {
+  auto* label = dynamic_cast<TCustomLabel*>(FControl);
+  TWinControl* target = label ? label->GetFocusControl() : nullptr;
+  return target && !target->IsDestroying() ? AccessibleOfPart(target) : nullptr;
 }
 
 bool TControlAccessible::HasText() { return dynamic_cast<TCustomEdit*>(FControl) != nullptr; }
@@ -360,251 +437,53 @@ bool TControlAccessible::PasteText(int Offset) {
   return true;
 }
 
-// --- TListBoxAccessible
-
-TListBoxAccessible::TListBoxAccessible(TCustomListBox* ListBox)
-    : TControlAccessible(ListBox), FListBox(ListBox) {}
-
-TListBoxAccessible::~TListBoxAccessible() { FRows.clear(); }
-
-TAccessibleStates TListBoxAccessible::GetStates() {
-  TAccessibleStates states = ControlStates(FListBox);
-  if (FListBox->GetMultiSelect()) states.Include(asMultiSelectable);
-  return states;
+// A control's accessible, made after those of the controls that own it: an owner may
+// describe its parts itself (SetAccessible), and a part's first event must not come
+// from a default description that its owner replaces at once.
+TAccessible* AccessibleOfPart(TControl* Control) {
+  if (auto* owner = dynamic_cast<TControl*>(Control->GetOwner()))
+    if (!owner->IsDestroying()) AccessibleOfPart(owner);
+  return Control->GetAccessible();
 }
 
-int TListBoxAccessible::GetFirstRow() {
-  const int count = FListBox->GetItems()->GetCount();
-  return count == 0 ? 0 : std::clamp(FListBox->GetTopIndex(), 0, count - 1);
-}
-
-int TListBoxAccessible::GetRowsShown() {
-  if (!HasState(asShowing)) return 0;
-  const int count = FListBox->GetItems()->GetCount();
-  const int height = FListBox->GetClientHeight();
-  int shown = 0;
-  for (int row = GetFirstRow(); row < count; ++row, ++shown)
-    if (FListBox->ItemRect(row).top >= height) break;
-  return shown;
-}
-
-TListItemAccessible* TListBoxAccessible::GetRowAccessible(int Row) {
-  const int first = GetFirstRow();
-  if (Row < first || Row >= first + GetRowsShown()) return nullptr;
-  auto& slot = FRows[Row];
-  if (!slot) slot = std::make_unique<TListItemAccessible>(this, Row);
-  return slot.get();
-}
-
-void TListBoxAccessible::Prune() {
-  const int first = GetFirstRow();
-  const int end = first + GetRowsShown();
-  for (auto it = FRows.begin(); it != FRows.end();)
-    it = it->first < first || it->first >= end ? FRows.erase(it) : std::next(it);
-}
-
-namespace {
-
-// The row objects with their keys moved by Step where Moves says so.
-template <typename Moves>
-void Renumber(std::map<int, std::unique_ptr<TListItemAccessible>>& Rows, Moves Shift) {
-  std::map<int, std::unique_ptr<TListItemAccessible>> moved;
-  for (auto& [row, item] : Rows) moved[Shift(row)] = std::move(item);
-  Rows.swap(moved);
-}
-
-}  // namespace
-
-void TListBoxAccessible::ItemInserted(int Index) {
-  Renumber(FRows, [Index](int row) { return row >= Index ? row + 1 : row; });
-  for (auto& [row, item] : FRows) item->FRow = row;
-}
-
-void TListBoxAccessible::ItemDeleted(int Index) {
-  if (auto it = FRows.find(Index); it != FRows.end()) {
-    it->second->FRow = -1;
-    FGone.push_back(std::move(it->second));
-    FRows.erase(it);
+void NotifyControlEvent(TControl* Control, TAccessibleEvent Event) {
+  if (!AccessibilityActive() || !Control || Control->IsDestroying()) return;
+  TAccessible* source = AccessibleOfPart(Control);
+  if (Event == aeFocus) {
+    source = source->GetFocusTarget();
+    if (source == FocusTold()) return;
   }
-  Renumber(FRows, [Index](int row) { return row > Index ? row - 1 : row; });
-  for (auto& [row, item] : FRows) item->FRow = row;
+  NotifyAccessibleEvent(source, Event);
 }
 
-void TListBoxAccessible::ItemMoved(int From, int To) {
-  if (From == To) return;
-  Renumber(FRows, [From, To](int row) {
-    if (row == From) return To;
-    if (From < To && row > From && row <= To) return row - 1;
-    if (To < From && row >= To && row < From) return row + 1;
-    return row;
-  });
-  for (auto& [row, item] : FRows) item->FRow = row;
+void NotifyControlState(TControl* Control, TAccessibleState State, bool Value) {
+  if (!AccessibilityActive() || !Control || Control->IsDestroying()) return;
+  NotifyAccessibleState(AccessibleOfPart(Control), State, Value);
 }
 
-void TListBoxAccessible::ItemsExchanged(int Index1, int Index2) {
-  Renumber(FRows, [Index1, Index2](int row) {
-    return row == Index1 ? Index2 : row == Index2 ? Index1 : row;
-  });
-  for (auto& [row, item] : FRows) item->FRow = row;
+void NotifyWindowEvent(TCustomForm* Form, TAccessibleEvent Event) {
+  if (!AccessibilityActive() || !IsWindowForm(Form)) return;
+  TAccessible* source = Form->IsDestroying() ? Form->FindAccessible() : Form->GetAccessible();
+  if (source) NotifyAccessibleEvent(source, Event);
 }
 
-void TListBoxAccessible::ItemsCleared() {
-  for (auto& [row, item] : FRows) {
-    item->FRow = -1;
-    FGone.push_back(std::move(item));
+TAccessible* GetApplicationAccessible() {
+  win::System* system = win::System::Current();
+  if (!system) return nullptr;
+  auto* attachment =
+      static_cast<ApplicationAccessibleAttachment*>(system->GetAttachment(kAttachmentKey));
+  if (!attachment) {
+    auto made = std::make_unique<ApplicationAccessibleAttachment>();
+    attachment = made.get();
+    system->SetAttachment(kAttachmentKey, std::move(made));
   }
-  FRows.clear();
-}
-
-bool TListBoxAccessible::ViewMoved() {
-  return !FAnnouncingRows && GetFirstRow() != FFirstAnnounced;
-}
-
-void TListBoxAccessible::RowsChanged() {
-  if (!AccessibilityActive() || FAnnouncingRows) return;
-  FAnnouncingRows = true;
-  const int first = GetFirstRow();
-  const int shown = GetRowsShown();
-  std::vector<TListItemAccessible*> now(static_cast<size_t>(shown));
-  for (int i = 0; i < shown; ++i) now[static_cast<size_t>(i)] = GetRowAccessible(first + i);
-
-  // The rows that stay: the longest run of rows the sink knows whose order did not
-  // change (a moved row leaves the run and is told as removed and added again).
-  std::map<TListItemAccessible*, int> oldPlace;
-  for (size_t i = 0; i < FAnnounced.size(); ++i) oldPlace[FAnnounced[i]] = static_cast<int>(i);
-  std::vector<int> seq;  // old places of the known rows, in their new order
-  std::vector<TListItemAccessible*> seqItems;
-  for (TListItemAccessible* item : now)
-    if (auto it = oldPlace.find(item); it != oldPlace.end()) {
-      seq.push_back(it->second);
-      seqItems.push_back(item);
-    }
-  // Longest increasing subsequence, with its members.
-  std::vector<int> tails, tailAt, before(seq.size(), -1);
-  for (size_t i = 0; i < seq.size(); ++i) {
-    const auto pos = static_cast<size_t>(
-        std::lower_bound(tails.begin(), tails.end(), seq[i]) - tails.begin());
-    if (pos == tails.size()) {
-      tails.push_back(seq[i]);
-      tailAt.push_back(static_cast<int>(i));
-    } else {
-      tails[pos] = seq[i];
-      tailAt[pos] = static_cast<int>(i);
-    }
-    before[i] = pos > 0 ? tailAt[pos - 1] : -1;
-  }
-  std::set<TListItemAccessible*> stay;
-  for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = before[static_cast<size_t>(i)])
-    stay.insert(seqItems[static_cast<size_t>(i)]);
-
-  // Removed from the bottom up, so that every index is the row's place at that moment.
-  for (int i = static_cast<int>(FAnnounced.size()) - 1; i >= 0; --i) {
-    TListItemAccessible* item = FAnnounced[static_cast<size_t>(i)];
-    if (stay.count(item)) continue;
-    TAccessibleEventInfo info{aeChildRemoved, this};
-    info.Index = i;
-    info.Child = item;
-    NotifyAccessibleEvent(info);
-  }
-  for (TListItemAccessible* item : now) {
-    const std::string name = item->GetName();
-    if (name == item->FAnnouncedName) continue;
-    item->FAnnouncedName = name;
-    NotifyAccessibleEvent(item, aeNameChanged);
-  }
-  // Added from the top down at their new places.
-  for (int i = 0; i < shown; ++i) {
-    TListItemAccessible* item = now[static_cast<size_t>(i)];
-    if (stay.count(item)) continue;
-    TAccessibleEventInfo info{aeChildAdded, this};
-    info.Index = i;
-    info.Child = item;
-    NotifyAccessibleEvent(info);
-  }
-  FAnnounced = std::move(now);
-  FFirstAnnounced = first;
-  // Deleted items and rows out of view go (defunct) now that the sink knows.
-  FGone.clear();
-  Prune();
-  FAnnouncingRows = false;
-}
-
-void TListBoxAccessible::RowsHidden() {
-  FAnnounced.clear();
-  FGone.clear();
-  Prune();
-}
-
-int TListBoxAccessible::GetChildCount() { return GetRowsShown(); }
-
-TAccessible* TListBoxAccessible::GetChild(int Index) {
-  return Index < 0 ? nullptr : GetRowAccessible(GetFirstRow() + Index);
-}
-
-bool TListBoxAccessible::IsChildSelected(int Index) {
-  const int row = GetFirstRow() + Index;
-  return Index >= 0 && Index < GetRowsShown() && FListBox->GetSelected(row);
-}
-
-bool TListBoxAccessible::SelectChild(int Index) {
-  return Index >= 0 && Index < GetRowsShown() && SelectRow(GetFirstRow() + Index, true);
-}
-
-bool TListBoxAccessible::DeselectChild(int Index) {
-  return Index >= 0 && Index < GetRowsShown() && SelectRow(GetFirstRow() + Index, false);
-}
-
-bool TListBoxAccessible::IsRowFocused(int Row) {
-  return FListBox->GetItemIndex() == Row && HasState(asFocused);
-}
-
-bool TListBoxAccessible::ClickRow(int Row) { return SelectRow(Row, true); }
-
-bool TListBoxAccessible::SelectRow(int Row, bool Value) {
-  if (Row < 0 || Row >= FListBox->GetItems()->GetCount()) return false;
-  if (FListBox->GetMultiSelect())
-    FListBox->SetSelected(Row, Value);
-  else if (Value)
-    FListBox->SetItemIndex(Row);
-  else if (FListBox->GetItemIndex() == Row)
-    FListBox->SetItemIndex(-1);
-  NotifyAccessibleEvent(this, aeSelectionChanged);
-  return true;
-}
-
-// --- TListItemAccessible
-
-std::string TListItemAccessible::GetName() {
-  if (FRow < 0) return FAnnouncedName;
-  TStrings* items = FList->GetListBox()->GetItems();
-  return FRow < items->GetCount() ? items->Get(FRow) : std::string();
-}
-
-TAccessibleStates TListItemAccessible::GetStates() {
-  if (FRow < 0) return TAccessibleStates{asDefunct};
-  TAccessibleStates states{asSelectable, asFocusable};
-  const TAccessibleStates list = FList->GetStates();
-  for (TAccessibleState s : {asEnabled, asVisible, asShowing})
-    if (list.Contains(s)) states.Include(s);
-  if (FRow < FList->GetListBox()->GetItems()->GetCount() && FList->GetListBox()->GetSelected(FRow))
-    states.Include(asSelected);
-  if (FList->IsRowFocused(FRow)) states.Include(asFocused);
-  return states;
-}
-
-TRect TListItemAccessible::GetScreenBounds() {
-  if (FRow < 0) return TRect{0, 0, 0, 0};
-  TCustomListBox* list = FList->GetListBox();
-  TRect r = list->ItemRect(FRow);
-  const TPoint topLeft = list->ClientToScreen(TPoint{r.left, r.top});
-  return Bounds(topLeft.x, topLeft.y, r.right - r.left, r.bottom - r.top);
+  return &attachment->Object;
 }
 
 // --- TControl's side
 
 TAccessible* TControl::CreateAccessible() {
   if (dynamic_cast<TCustomForm*>(this)) return new TFormAccessible(this);
-  if (auto* list = dynamic_cast<TCustomListBox*>(this)) return new TListBoxAccessible(list);
   return new TControlAccessible(this);
 }
 

@@ -253,6 +253,8 @@ void TControl::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
   FEnabled = Value;
   Perform(CM_ENABLEDCHANGED, 0, 0);
+  // Only a reader that has seen the control cares; no description is made for it.
+  if (FAccessible && !IsDestroying()) NotifyAccessibleState(FAccessible, asEnabled, Value);
 }
 
 void TControl::SetColor(TColor Value) {

@@ -78,8 +78,13 @@ void TWinControl::WMSetFocus(TMessage& Message) {
 void TWinControl::WMKillFocus(TMessage& Message) {
   ResetIme();
   DefaultHandler(Message);
-  if (AccessibilityActive() && !IsDestroying())
-    NotifyAccessibleState(AccessibleOfPart(this)->GetFocusTarget(), asFocused, false);
+  if (!AccessibilityActive() || IsDestroying()) return;
+  TAccessible* target = AccessibleOfPart(this)->GetFocusTarget();
+  // The focus moving to a window that hands it to the same object (the popup's form to
+  // its bar, both the current row's) stays where it was for a reader.
+  TWinControl* next = FindControl(reinterpret_cast<win::HWND>(Message.WParam));
+  if (next && !next->IsDestroying() && AccessibleOfPart(next)->GetFocusTarget() == target) return;
+  NotifyAccessibleState(target, asFocused, false);
 }
 
 void TWinControl::SetImeMode(TImeMode Value) {

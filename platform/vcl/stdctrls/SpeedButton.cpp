@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace vcl {
@@ -75,6 +76,7 @@ void TSpeedButton::SetDown(bool Value) {
   // The last down button of a group without AllowAllUp cannot be raised.
   if (FDown && !FAllowAllUp) return;
   FDown = Value;
+  TellChecked();
   if (Value) {
     FState = bsExclusive;
     Invalidate();
@@ -152,6 +154,12 @@ void TSpeedButton::SetTransparent(bool Value) {
 // ---------------------------------------------------------------------------
 // Groups
 
+// A reader that has seen the button hears it checked or unchecked, however that came.
+void TSpeedButton::TellChecked() {
+  if (TAccessible* accessible = FindAccessible(); accessible && !IsDestroying())
+    NotifyAccessibleState(accessible, asChecked, FDown);
+}
+
 void TSpeedButton::UpdateExclusive() {
   if (FGroupIndex == 0 || !FParent) return;
   TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
@@ -166,6 +174,7 @@ void TSpeedButton::CMButtonPressed(TMessage& Message) {
     FDown = false;
     FState = bsUp;
     Invalidate();
+    TellChecked();
   }
   FAllowAllUp = sender->FAllowAllUp;
 }

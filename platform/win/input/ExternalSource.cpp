@@ -32,11 +32,12 @@ void SetExternalSource(ExternalSource source) {
 
 namespace detail {
 
-bool RunExternalSource(DWORD* maxWait) {
+bool RunExternalSource(DWORD* maxWait, std::vector<ExternalFd>* fds) {
   System* system = System::Current();
   auto* attachment = system ? static_cast<SourceAttachment*>(system->GetAttachment(kKey)) : nullptr;
   if (!attachment || !attachment->source) return false;
-  *maxWait = attachment->source();
+  fds->clear();
+  *maxWait = attachment->source(*fds);
   return true;
 }
 

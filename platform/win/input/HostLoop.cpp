@@ -6,8 +6,12 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/win/Backend.h"
 #include "platform/win/ExternalSource.h"
@@ -29,6 +33,7 @@ struct HostLoopAttachment : Attachment {
   int epoll = -1;
   int wake = -1;
   QueueState::Impl* queue = nullptr;
+  std::vector<int> external;  // the external source's descriptors now in the set
   ~HostLoopAttachment() override {
     if (queue) {
       queue->hostWakeFd = -1;
@@ -70,6 +75,26 @@ void DrainWake(int fd) {
 // A turn handles what was there when it began and what that made, up to a bound: a
 // window that keeps posting to itself must not starve the host's loop.
 constexpr int kMessagesPerTurn = 10'000;
+
+// The external source's descriptors (the accessibility bus) join the set, so that a host
+// waiting on the one descriptor wakes when the bus has something, as our own loop does.
+void WatchExternal(HostLoopAttachment& a, const std::vector<ExternalFd>& fds) {
+  std::vector<int> now;
+  for (const ExternalFd& f : fds) {
+    if (f.fd < 0) continue;
+    epoll_event ev{};
+    if (f.events & POLLIN) ev.events |= EPOLLIN;
+    if (f.events & POLLPRI) ev.events |= EPOLLPRI;
+    if (f.events & POLLOUT) ev.events |= EPOLLOUT;
+    ev.data.fd = f.fd;
+    if (epoll_ctl(a.epoll, EPOLL_CTL_MOD, f.fd, &ev) < 0) epoll_ctl(a.epoll, EPOLL_CTL_ADD, f.fd, &ev);
+    now.push_back(f.fd);
+  }
+  for (int fd : a.external)
+    if (std::find(now.begin(), now.end(), fd) == now.end())
+      epoll_ctl(a.epoll, EPOLL_CTL_DEL, fd, nullptr);  // a closed descriptor left by itself
+  a.external = std::move(now);
+}
 
 int MillisecondsUntil(DWORD at) {
   const auto diff = static_cast<std::int32_t>(at - GetTickCount());
@@ -114,7 +139,11 @@ PendingResult ProcessPending() {
 
   std::optional<DWORD> wakeAt;
   DWORD maxWait = 0;
-  if (detail::RunExternalSource(&maxWait)) wakeAt = GetTickCount() + maxWait;
+  std::vector<ExternalFd> fds;
+  if (detail::RunExternalSource(&maxWait, &fds)) {
+    if (maxWait != kExternalNoLimit) wakeAt = GetTickCount() + maxWait;
+    if (a) WatchExternal(*a, fds);
+  }
   detail::ComposeAndPresent();
   if (system->GetBackend().FinishHostTurn(&wakeAt)) workLeft = true;
   // Showing the windows may have queued work of its own (a host window resized by the

@@ -31,8 +31,8 @@ void InputPressElsewhere();
 // The wheel turned; positive is away from the user, WHEEL_DELTA per notch.
 void InputWheel(int delta);
 // A key went down or up. `codePoint` is the character the key typed, 0 if none
-// or unknown.
-void InputKey(UINT vk, bool down, char32_t codePoint = 0);
+// or unknown; `hardwareCode` the host's code of the key (an X keycode), 0 if none.
+void InputKey(UINT vk, bool down, char32_t codePoint = 0, unsigned hardwareCode = 0);
 // Text typed without keys of its own (an input method): one VK_PACKET key press
 // per code point.
 void InputText(std::string_view utf8);

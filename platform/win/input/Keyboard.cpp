@@ -1,7 +1,9 @@
 // Keyboard input: key state, WM_KEYDOWN/WM_KEYUP routing and the translation
 // of keys into characters (TranslateMessage).
 #include <cstdint>
+#include <memory>
 
+#include "platform/win/KeyListener.h"
 #include "platform/win/System.h"
 #include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
@@ -82,11 +84,46 @@ char32_t CharOfKey(const Impl& q, UINT vk, LPARAM lParam) {
   return LayoutChar(vk, Down(q, VK_SHIFT), (q.keys[VK_CAPITAL] & 0x01) != 0);
 }
 
+// The key listener, kept with the system.
+struct KeyListenerAttachment : Attachment {
+  KeyListener listener;
+};
+
+constexpr const char* kListenerKey = "win.KeyListener";
+
 }  // namespace
 
-void InputKey(UINT vk, bool down, char32_t codePoint) {
+void SetKeyListener(KeyListener listener) {
+  System* system = System::Current();
+  if (!system) return;
+  auto* attachment = static_cast<KeyListenerAttachment*>(system->GetAttachment(kListenerKey));
+  if (!attachment) {
+    if (!listener) return;
+    auto made = std::make_unique<KeyListenerAttachment>();
+    attachment = made.get();
+    system->SetAttachment(kListenerKey, std::move(made));
+  }
+  attachment->listener = std::move(listener);
+}
+
+void InputKey(UINT vk, bool down, char32_t codePoint, unsigned hardwareCode) {
   if (vk == 0 || vk > 0xFF) return;
   Impl& q = detail::Queue();
+  if (auto* attachment =
+          static_cast<KeyListenerAttachment*>(System::Current()->GetAttachment(kListenerKey));
+      attachment && attachment->listener) {
+    KeyStroke stroke;
+    stroke.vk = vk;
+    stroke.down = down;
+    stroke.codePoint = codePoint;
+    stroke.hardwareCode = hardwareCode;
+    stroke.shift = Down(q, VK_SHIFT);
+    stroke.ctrl = Down(q, VK_CONTROL);
+    stroke.alt = Down(q, VK_MENU);
+    stroke.capsLock = (q.keys[VK_CAPITAL] & 0x01) != 0;
+    stroke.time = GetTickCount();
+    if (attachment->listener(stroke)) return;
+  }
   bool wasDown = Down(q, vk);
   bool altBefore = Down(q, VK_MENU);
   SetDown(q, vk, down);

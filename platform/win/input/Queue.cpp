@@ -109,11 +109,16 @@ void Idle(HWND filter, UINT filterMin, UINT filterMax) {
   Impl& q = detail::Queue();
   std::optional<DWORD> wakeAt = detail::NextTimerDue(filter, filterMin, filterMax);
   DWORD maxWait = 0;
-  if (detail::RunExternalSource(&maxWait)) {
+  std::vector<ExternalFd> fds;
+  if (detail::RunExternalSource(&maxWait, &fds) && maxWait != kExternalNoLimit) {
     const DWORD due = GetTickCount() + maxWait;
     if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
   }
-  System::Current()->GetBackend().WaitForWork(wakeAt, q.handlerDepth > 0);
+  Backend& backend = System::Current()->GetBackend();
+  if (fds.empty())
+    backend.WaitForWork(wakeAt, q.handlerDepth > 0);
+  else
+    backend.WaitForWorkOrFds(wakeAt, q.handlerDepth > 0, fds);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <X11/extensions/XInput2.h>
 #endif
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "platform/win/Scope.h"
 #include "platform/win/System.h"
@@ -208,7 +211,7 @@ std::string SdlBackend::LastError() { return SDL_GetError(); }
 
 DWORD SdlBackend::Now() { return static_cast<DWORD>(SDL_GetTicks() - start_); }
 
-void SdlBackend::WaitForWork(std::optional<DWORD> wakeAt, bool) {
+std::optional<DWORD> SdlBackend::PrepareWait(std::optional<DWORD> wakeAt) {
   if (mode_ == kHostWindows) {
     SyncHostWindows();
     // A lost host focus is looked at again once the host had time to give it
@@ -218,11 +221,47 @@ void SdlBackend::WaitForWork(std::optional<DWORD> wakeAt, bool) {
       if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
     }
   }
-  int timeout = -1;
-  if (wakeAt) timeout = std::max(0, static_cast<int>(static_cast<std::int32_t>(*wakeAt - Now())));
+  return wakeAt;
+}
+
+namespace {
+
+int TimeoutUntil(std::optional<DWORD> wakeAt, DWORD now) {
+  if (!wakeAt) return -1;
+  return std::max(0, static_cast<int>(static_cast<std::int32_t>(*wakeAt - now)));
+}
+
+}  // namespace
+
+void SdlBackend::WaitForWork(std::optional<DWORD> wakeAt, bool) {
+  const int timeout = TimeoutUntil(PrepareWait(wakeAt), Now());
   SDL_Event event;
   int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
   if (got) Handle(event);
+  Poll();
+}
+
+void SdlBackend::WaitForWorkOrFds(std::optional<DWORD> wakeAt, bool nested,
+                                  const std::vector<ExternalFd>& fds) {
+  const int display = DisplayFd();
+  if (display < 0) {
+    Backend::WaitForWorkOrFds(wakeAt, nested, fds);
+    return;
+  }
+  const int timeout = TimeoutUntil(PrepareWait(wakeAt), Now());
+  // SDL's poll reads everything the X connection has buffered: when it finds nothing,
+  // the connection's descriptor tells of the next event, with no X call in between.
+  SDL_Event event;
+  if (SDL_PollEvent(&event)) {
+    Handle(event);
+    Poll();
+    return;
+  }
+  std::vector<pollfd> wait;
+  wait.reserve(fds.size() + 1);
+  wait.push_back(pollfd{display, POLLIN, 0});
+  for (const ExternalFd& f : fds) wait.push_back(pollfd{f.fd, f.events, 0});
+  ::poll(wait.data(), static_cast<nfds_t>(wait.size()), timeout);
   Poll();
 }
 
@@ -319,8 +358,13 @@ void SdlBackend::Handle(SDL_Event& event) {
       break;
 #ifdef ZELVO_HAVE_X11
     case SDL_SYSWMEVENT:
-      if (event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11)
-        HandleNativeEvent(&event.syswm.msg->msg.x11.event);
+      // The X key event comes just before SDL's own event for it: its keycode rides on
+      // that key (a screen reader matches its commands by it).
+      if (const SDL_SysWMmsg* msg = event.syswm.msg; msg && msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = msg->msg.x11.event;
+        if (x.type == KeyPress || x.type == KeyRelease) pendingKeycode_ = x.xkey.keycode;
+        HandleNativeEvent(&x);
+      }
       if (outsidePress_) {
         outsidePress_ = false;
         if (grabbed_ && !GetCapture()) PressedElsewhere();
@@ -349,8 +393,9 @@ void SdlBackend::HandleKey(SDL_Event& event) {
     }
   }
   if (!vk && !text.empty()) vk = VK_PACKET;
+  const unsigned keycode = std::exchange(pendingKeycode_, 0u);
   if (!vk) return;
-  InputKey(vk, down, text.empty() ? 0 : text[0]);
+  InputKey(vk, down, text.empty() ? 0 : text[0], keycode);
   if (text.size() > 1) {
     for (size_t i = 1; i < text.size(); ++i) {
       InputKey(VK_PACKET, true, text[i]);

@@ -52,7 +52,12 @@ class SdlBackend : public Backend {
 
   DWORD Now() override;
   void WaitForWork(std::optional<DWORD> wakeAt, bool nested) override;
+  // On X the display's connection is waited on beside the descriptors, so either wakes
+  // the loop at once.
+  void WaitForWorkOrFds(std::optional<DWORD> wakeAt, bool nested,
+                        const std::vector<ExternalFd>& fds) override;
   void Poll() override;
+  bool FramesCaptionedWindows() override { return mode_ == kHostWindows; }
   void Present(const Surface& screen, const RECT& dirty) override;
   bool SetClipboardText(const std::string& text) override;
   std::optional<std::string> GetClipboardText() override;
@@ -86,6 +91,10 @@ class SdlBackend : public Backend {
   bool ScreenPoint(unsigned windowId, int x, int y, POINT* out);
   void Redraw();
   void UpdateTitle();
+  // The time the next wait must end at the latest, host windows brought up to date.
+  std::optional<DWORD> PrepareWait(std::optional<DWORD> wakeAt);
+  // The X display connection's descriptor, or -1 where SDL shows no X display.
+  int DisplayFd();
 
   // Host-window mode (SdlHostWindows.cpp).
   void SyncHostWindows();
@@ -149,6 +158,8 @@ class SdlBackend : public Backend {
   std::vector<std::unique_ptr<NativeHost>> natives_;
   SDL_Window* anchor_ = nullptr;    // a hidden window, for the display before any other
   unsigned long pendingFocus_ = 0;  // an embedded window to focus once it can be
+  int displayFd_ = -1;
+  unsigned pendingKeycode_ = 0;  // the X keycode of the key SDL tells of next
 
   unsigned start_ = 0;
   bool handling_ = false;  // input handlers may peek the queue; events stay in order

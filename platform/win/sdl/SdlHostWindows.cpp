@@ -347,6 +347,20 @@ bool SdlBackend::GrabPointer(SDL_Window* window, bool grab) {
 #endif
 }
 
+int SdlBackend::DisplayFd() {
+#ifdef ZELVO_HAVE_X11
+  if (displayFd_ >= 0) return displayFd_;
+  SDL_Window* any = window_;
+  for (const auto& host : hosts_)
+    if (!any && host->window) any = host->window;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (any && SDL_GetWindowWMInfo(any, &info) && info.subsystem == SDL_SYSWM_X11)
+    displayFd_ = ConnectionNumber(info.info.x11.display);
+#endif
+  return displayFd_;
+}
+
 // The user pressed a button on another program or the desktop.
 void SdlBackend::PressedElsewhere() {
   InputPressElsewhere();
