@@ -404,8 +404,18 @@ bool FontInstance::IsSimple(std::u32string_view text) {
   return true;
 }
 
-FontFace* FontInstance::FaceFor(char32_t cp, std::uint32_t script) {
+FontFace* FontInstance::FaceFor(char32_t cp, std::uint32_t script, bool emoji) {
   if (!face) return nullptr;
+  if (emoji && engine_) {
+    if (!colourLooked_) {
+      colourLooked_ = true;
+      // The face fontconfig puts first for emoji, if it is a colour one.
+      FontFace* f = engine_->Fallback(family_, "und-zsye", false, false, sizeKey_, U'\U0001F600',
+                                      nullptr);
+      colourFace_ = f && IsColour(*f) ? f : nullptr;
+    }
+    if (colourFace_ && HasChar(*colourFace_, cp)) return colourFace_;
+  }
   if (cp < 0x80 || HasChar(*face, cp)) return face;
   if (!engine_) return face;
   if (auto it = byScript_.find(script); it != byScript_.end() && it->second &&
@@ -493,6 +503,8 @@ const Glyph& GlyphAt(FontFace& face, std::uint32_t index) {
 bool HasChar(FontFace& face, char32_t cp) { return FT_Get_Char_Index(face.ft, cp) != 0; }
 
 std::uint32_t GlyphIndex(FontFace& face, char32_t cp) { return FT_Get_Char_Index(face.ft, cp); }
+
+bool IsColour(const FontFace& face) { return face.colourStrike; }
 
 int EmboldenAdvance(const FontFace& face) {
   // What FreeType's emboldening adds to an outline glyph's advance.

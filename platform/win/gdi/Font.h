@@ -44,6 +44,7 @@ hb_font_t* HarfBuzzFont(FontFace& face);
 const Glyph& GlyphAt(FontFace& face, std::uint32_t index);
 bool HasChar(FontFace& face, char32_t cp);
 std::uint32_t GlyphIndex(FontFace& face, char32_t cp);
+bool IsColour(const FontFace& face);
 // What synthetic emboldening adds to each advance, in 1/64 pixel.
 int EmboldenAdvance(const FontFace& face);
 
@@ -72,7 +73,9 @@ struct FontInstance {
 
   // The face that draws `cp`: the selected face when it has it, else the fallback
   // for the character's script (a four-letter ISO 15924 tag as HarfBuzz gives it).
-  FontFace* FaceFor(char32_t cp, std::uint32_t script);
+  // `emoji`: the character asks to be shown as a colour emoji, which the colour face
+  // gives even when the selected face has a plain glyph for it.
+  FontFace* FaceFor(char32_t cp, std::uint32_t script, bool emoji = false);
 
   std::unique_ptr<ShapeCache> shapes;  // lines shaped in this font
 
@@ -84,6 +87,8 @@ struct FontInstance {
   bool bold_ = false, italic_ = false;
   std::unordered_map<std::uint32_t, FontFace*> byScript_;
   std::unordered_map<char32_t, FontFace*> byChar_;  // characters the script's face lacks
+  FontFace* colourFace_ = nullptr;
+  bool colourLooked_ = false;
 
   std::int16_t asciiAdvance_[128] = {};
   bool asciiKnown_ = false;

@@ -23,6 +23,13 @@ bool IsEmoji(char32_t c) {
          (c >= 0x2B00 && c <= 0x2BFF);
 }
 
+// Pictographs shown as colour emoji unless asked otherwise (a text variation selector),
+// so the colour face draws them even where the selected face has a plain glyph.
+bool IsEmojiPresentation(char32_t c) {
+  return (c >= 0x1F300 && c <= 0x1F64F) || (c >= 0x1F680 && c <= 0x1F6FF) ||
+         (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x1FA70 && c <= 0x1FAFF);
+}
+
 // Characters that never start a run of their own: they are drawn (or hidden) by the
 // face of the character before them, so that a mark stays on its base and a joiner
 // or a skin tone inside its emoji sequence.
@@ -128,8 +135,11 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
     FontFace* face = nullptr;
     if (prevFace && IsAttached(uf, c) && (IsInvisibleControl(c) || HasChar(*prevFace, c)))
       face = prevFace;
-    else
-      face = font.FaceFor(c, IsEmoji(c) ? kEmojiScript : scripts[i]);
+    else {
+      const char32_t next = i + 1 < n ? text[i + 1] : 0;
+      const bool colour = next != 0xFE0E && (next == 0xFE0F || IsEmojiPresentation(c));
+      face = font.FaceFor(c, IsEmoji(c) ? kEmojiScript : scripts[i], colour);
+    }
     if (!face) face = font.face;
     prevFace = face;
     Run* r = runs.empty() ? nullptr : &runs.back();
