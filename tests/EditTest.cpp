@@ -271,6 +271,36 @@ TEST_F(EditTest, SelectionIsHighlightedWhileFocused) {
   EXPECT_EQ(host.session.Pixel(inside.x, inside.y), GetSysColor(COLOR_WINDOW));
 }
 
+// "ab אב cd": the text and the selection stay logical while the Hebrew word is shown
+// right to left, so the caret, a click and the highlight follow the letters on screen.
+TEST_F(EditTest, MixedDirectionTextPlacesCaretSelectionAndClicksVisually) {
+  HWND e = MakeEdit(0, "ab \xD7\x90\xD7\x91 cd");  // alef at 3, bet at 5, space at 7
+  host.Click(e, 5, 5);
+  auto x = [&](WPARAM pos) { return GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, pos, 0)); };
+  const int start = x(3), afterAlef = x(5), afterBet = x(7), beforeC = x(8);
+  EXPECT_EQ(afterBet, start);     // bet, typed last, stands at the word's left end
+  EXPECT_GT(afterAlef, afterBet);  // alef on its right
+  EXPECT_GT(beforeC, afterAlef);
+
+  SendMessage(e, EM_SETSEL, 5, 5);
+  host.session.RunUntilIdle();
+  POINT caret;
+  GetCaretPos(&caret);
+  EXPECT_EQ(caret.x, afterAlef);
+
+  host.Click(e, afterAlef + 1, 5);  // just right of the bet/alef border
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{5, 5}));
+
+  // Alef selected: its own place is highlighted, bet's is not.
+  SendMessage(e, EM_SETSEL, 3, 5);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{3, 5}));
+  const POINT inAlef = Host::Screen(e, afterAlef + 2, 1);
+  const POINT inBet = Host::Screen(e, afterBet + 2, 1);
+  EXPECT_EQ(host.session.Pixel(inAlef.x, inAlef.y), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(host.session.Pixel(inBet.x, inBet.y), GetSysColor(COLOR_WINDOW));
+}
+
 TEST_F(EditTest, MalformedTextIsShownAndEditedWithoutHarm) {
   HWND e = MakeEdit(0, "ok\xFF\xC3(\xE2\x82");
   host.session.RunUntilIdle();

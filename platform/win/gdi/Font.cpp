@@ -347,7 +347,11 @@ FontFace* FontEngine::Fallback(const std::string& family, const std::string& lan
           FcPatternGetInteger(f, FC_SLANT, 0, &slant);
           sf.bold = weight >= FC_WEIGHT_DEMIBOLD;
           sf.italic = slant != FC_SLANT_ROMAN;
-          sf.charset = FcCharSetCopy(cs);
+          // A copy of our own: fontconfig's cached sets must all be let go before FcFini,
+          // and a program may end without destroying its System.
+          FcCharSet* empty = FcCharSetCreate();
+          sf.charset = FcCharSetUnion(cs, empty);
+          FcCharSetDestroy(empty);
           fonts.push_back(std::move(sf));
         }
         FcFontSetDestroy(set);
