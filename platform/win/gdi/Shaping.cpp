@@ -250,7 +250,12 @@ std::shared_ptr<const ShapedLine> ShapeLine(FontInstance& font, std::u32string_v
   }
   std::shared_ptr<const ShapedLine> line = LayOutShaped(font, text, rtlReading);
   if (keep) {
-    if (cache.lines.size() >= ShapeCache::kMaxLines) cache.lines.clear();
+    if (cache.lines.size() >= ShapeCache::kMaxLines ||
+        cache.chars + text.size() > ShapeCache::kMaxTotalChars) {
+      cache.lines.clear();
+      cache.chars = 0;
+    }
+    cache.chars += text.size();
     cache.lines.emplace(std::move(key), line);
   }
   return line;
