@@ -301,6 +301,28 @@ TEST_F(EditTest, MixedDirectionTextPlacesCaretSelectionAndClicksVisually) {
   EXPECT_EQ(host.session.Pixel(inBet.x, inBet.y), GetSysColor(COLOR_WINDOW));
 }
 
+// An edit that reads right to left (its window style) shows "abc." with the full stop
+// on the left of the word, and its caret positions follow.
+TEST_F(EditTest, RightToLeftReadingWindowShowsTheTextInThatOrder) {
+  HWND e = host.Create("EDIT", WS_BORDER, RECT{10, 10, 210, 34}, 7, "abc.", WS_EX_RTLREADING);
+  HWND plain = MakeEdit(0, "abc.");
+  auto caret = [&](HWND h, DWORD pos) {
+    SetFocus(h);
+    SendMessage(h, EM_SETSEL, pos, pos);
+    host.session.RunUntilIdle();
+    POINT p;
+    GetCaretPos(&p);
+    return p.x;
+  };
+  EXPECT_LT(caret(e, 4), caret(e, 0));  // after the stop: its left edge, left of the word
+  EXPECT_GT(caret(plain, 4), caret(plain, 0));
+  // The word itself reads on, as wide as it always was.
+  EXPECT_EQ(caret(e, 3) - caret(e, 0), caret(plain, 3) - caret(plain, 0));
+  const int afterStop = caret(e, 4);
+  host.Click(e, afterStop + 1, 5);
+  EXPECT_EQ(Sel(e).first, 4u);
+}
+
 TEST_F(EditTest, MalformedTextIsShownAndEditedWithoutHarm) {
   HWND e = MakeEdit(0, "ok\xFF\xC3(\xE2\x82");
   host.session.RunUntilIdle();

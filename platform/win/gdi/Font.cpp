@@ -525,8 +525,10 @@ hb_font_t* HarfBuzzFont(FontFace& face) {
     hb_face_destroy(hf);
     hb_font_set_scale(face.hb, face.emPx64, face.emPx64);
   } else {
-    // FreeType's hinted advances, so that shaped text measures as glyphs draw.
+    // FreeType's hinted advances (HarfBuzz asks for unhinted ones unless told), so that
+    // shaped text measures as its glyphs draw and as the same text on the ASCII path.
     face.hb = hb_ft_font_create_referenced(face.ft);
+    hb_ft_font_set_load_flags(face.hb, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
   }
   return face.hb;
 }
