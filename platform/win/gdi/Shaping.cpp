@@ -110,7 +110,7 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
   line->left.assign(n, 0);
   line->right.assign(n, 0);
   line->rtl.assign(n, false);
-  if (n == 0 || !font.face) return line;
+  if (n == 0) return line;
   hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
 
   // Scripts, neutral characters taking the script before them (or after, at the start).
@@ -237,7 +237,9 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
 
 std::shared_ptr<const ShapedLine> ShapeLine(FontInstance& font, std::u32string_view text,
                                             bool rtlReading) {
-  if (!rtlReading && FontInstance::IsSimple(text)) return LayOutSimple(font, text);
+  // Without any font file there is nothing to shape: the stand-in advances of every
+  // character, as the ASCII path gives them.
+  if (!font.face || (!rtlReading && FontInstance::IsSimple(text))) return LayOutSimple(font, text);
   if (!font.shapes) font.shapes = std::make_unique<ShapeCache>();
   ShapeCache& cache = *font.shapes;
   const bool keep = text.size() <= ShapeCache::kMaxChars;
@@ -262,7 +264,7 @@ std::shared_ptr<const ShapedLine> ShapeLine(FontInstance& font, std::u32string_v
 }
 
 int ShapedWidth(FontInstance& font, std::u32string_view text, bool rtlReading) {
-  if (!rtlReading && FontInstance::IsSimple(text)) {
+  if (!font.face || (!rtlReading && FontInstance::IsSimple(text))) {
     int w = 0;
     for (char32_t c : text) w += font.Advance(c);
     return w;
