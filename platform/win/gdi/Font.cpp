@@ -139,6 +139,21 @@ std::string FcMatchFile(const std::string& family, bool bold, bool italic, bool 
 
 int RoundDiv(double v) { return static_cast<int>(std::lround(v)); }
 
+// The fallback charsets alive in the process. Fontconfig keeps a set's pages behind
+// offsets, which leak checkers cannot follow, so a program that ends without destroying
+// its System (the fuzzers do) has what is left freed at exit, before FcFini.
+std::set<FcCharSet*>& LiveCharsets() {
+  static std::set<FcCharSet*>* live = [] {
+    auto* set = new std::set<FcCharSet*>;
+    std::atexit([] {
+      for (FcCharSet* cs : LiveCharsets()) FcCharSetDestroy(cs);
+      LiveCharsets().clear();
+    });
+    return set;
+  }();
+  return *live;
+}
+
 }  // namespace
 
 FontEngine::FontEngine() {
@@ -150,7 +165,10 @@ FontEngine::~FontEngine() {
   instances_.clear();
   faces_.clear();
   for (auto& [key, fonts] : sorted_)
-    for (SortedFont& f : fonts) FcCharSetDestroy(static_cast<FcCharSet*>(f.charset));
+    // Unless the exit handler freed it already (a System that outlives it).
+    for (SortedFont& f : fonts)
+      if (LiveCharsets().erase(static_cast<FcCharSet*>(f.charset)) != 0)
+        FcCharSetDestroy(static_cast<FcCharSet*>(f.charset));
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
@@ -352,6 +370,8 @@ FontFace* FontEngine::Fallback(const std::string& family, const std::string& lan
           FcCharSet* empty = FcCharSetCreate();
           sf.charset = FcCharSetUnion(cs, empty);
           FcCharSetDestroy(empty);
+          if (!sf.charset) continue;
+          LiveCharsets().insert(static_cast<FcCharSet*>(sf.charset));
           fonts.push_back(std::move(sf));
         }
         FcFontSetDestroy(set);
