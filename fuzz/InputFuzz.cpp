@@ -62,9 +62,9 @@ const char* const kItems[] = {"Apple",
                               "Tea",
                               "Water",
                               "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A",  // Arabic
-                              "ab \xD7\x90\xD7\x91",                // Latin, then Hebrew
+                              "ab \xD7\x90\xD7\x91",               // Latin, then Hebrew
                               "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80",
-                              "ok\xFF\xC3(",           // malformed UTF-8
+                              "ok\xFF\xC3(",  // malformed UTF-8
                               "\xE2\x80\xAE"
                               "abc",  // an override never ended
                               kMarks.c_str(),
@@ -92,11 +92,11 @@ const char* const kTyped[] = {"a",
                               "\xC4\xB1",
                               "z",
                               "e\xCC\x81",
-                              "\xD8\xA8",          // beh
-                              "\xD7\x90",          // alef
-                              "\xE2\x80\xAE",      // right-to-left override
-                              "\xCC\x81",          // a combining mark alone
-                              "\xE6\x97\xA5",      // 日
+                              "\xD8\xA8",           // beh
+                              "\xD7\x90",           // alef
+                              "\xE2\x80\xAE",       // right-to-left override
+                              "\xCC\x81",           // a combining mark alone
+                              "\xE6\x97\xA5",       // 日
                               "\xF0\x9F\x91\x8D"};  // 👍
 
 class Player {

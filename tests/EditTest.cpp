@@ -278,7 +278,7 @@ TEST_F(EditTest, MixedDirectionTextPlacesCaretSelectionAndClicksVisually) {
   host.Click(e, 5, 5);
   auto x = [&](WPARAM pos) { return GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, pos, 0)); };
   const int start = x(3), afterAlef = x(5), afterBet = x(7), beforeC = x(8);
-  EXPECT_EQ(afterBet, start);     // bet, typed last, stands at the word's left end
+  EXPECT_EQ(afterBet, start);      // bet, typed last, stands at the word's left end
   EXPECT_GT(afterAlef, afterBet);  // alef on its right
   EXPECT_GT(beforeC, afterAlef);
 

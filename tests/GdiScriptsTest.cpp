@@ -90,7 +90,8 @@ TEST_F(GdiScripts, FallbackFacesKeepTheSelectedFacesMetrics) {
   Use(-11);
   TEXTMETRIC before, after;
   ASSERT_TRUE(GetTextMetrics(dc_, &before));
-  const char* mixed = "ab \xE6\x97\xA5\xE6\x9C\xAC \xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A";  // ab 日本 عربي
+  const char* mixed =
+      "ab \xE6\x97\xA5\xE6\x9C\xAC \xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A";  // ab 日本 عربي
   TextOut(dc_, 0, 0, mixed);
   ASSERT_TRUE(GetTextMetrics(dc_, &after));
   EXPECT_EQ(after.tmHeight, before.tmHeight);
@@ -220,10 +221,13 @@ TEST_F(GdiScripts, PathologicalLinesDrawAndMeasureConsistently) {
   std::string marks = "a";
   for (int i = 0; i < 1000; ++i) marks += "\xCC\x81";  // U+0301
   std::string nested;
-  for (int i = 0; i < 300; ++i) nested += (i % 2 ? "\xE2\x80\xAA" : "\xE2\x80\xAB") + std::string("x");
+  for (int i = 0; i < 300; ++i)
+    nested += (i % 2 ? "\xE2\x80\xAA" : "\xE2\x80\xAB") + std::string("x");
   std::string isolates;
   for (int i = 0; i < 300; ++i) isolates += "\xE2\x81\xA7\xD7\x90";  // RLI without PDI
-  std::string unpaired = "\xE2\x80\xAE" "abc";                   // RLO without PDF
+  std::string unpaired =
+      "\xE2\x80\xAE"
+      "abc";  // RLO without PDF
 
   for (const std::string* s : {&huge, &marks, &nested, &isolates, &unpaired}) {
     SCOPED_TRACE(s->size());
@@ -254,7 +258,7 @@ TEST_F(GdiScripts, PathologicalLinesDrawAndMeasureConsistently) {
 TEST_F(GdiScripts, LineLayoutPlacesCaretsAndSelectionsVisually) {
   Use(-28);
   const std::string text = "ab \xD7\x90\xD7\x91 cd";  // a b ' ' alef(3) bet(5) ' '(7) c(8) d(9)
-  const int x0 = Width("ab ");                         // the Hebrew word starts here
+  const int x0 = Width("ab ");                        // the Hebrew word starts here
   const int bet = Width("\xD7\x91"), alef = Width("\xD7\x90");
   const int x1 = x0 + bet + alef;  // and ends here
   const int space = Width(" ");
@@ -266,8 +270,7 @@ TEST_F(GdiScripts, LineLayoutPlacesCaretsAndSelectionsVisually) {
     std::size_t pos;
     int x;
   } carets[] = {
-      {0, 0},
-      {1, Width("a")},
+      {0, 0},           {1, Width("a")},
       {3, x0},           // after the space, where the Hebrew word begins to be typed
       {4, x0},           // inside alef's two bytes: as at its start
       {5, x0 + bet},     // after alef: its left edge, between bet and alef
@@ -297,10 +300,11 @@ TEST_F(GdiScripts, LineLayoutPlacesCaretsAndSelectionsVisually) {
   using Pieces = std::vector<std::pair<int, int>>;
   auto pieces = [&](std::size_t a, std::size_t b) {
     Pieces out;
-    for (const LineLayout::Piece& p : layout.SelectionPieces(a, b)) out.emplace_back(p.left, p.right);
+    for (const LineLayout::Piece& p : layout.SelectionPieces(a, b))
+      out.emplace_back(p.left, p.right);
     return out;
   };
-  EXPECT_EQ(pieces(3, 5), (Pieces{{x0 + bet, x1}}));           // alef alone
+  EXPECT_EQ(pieces(3, 5), (Pieces{{x0 + bet, x1}}));            // alef alone
   EXPECT_EQ(pieces(1, 8), (Pieces{{Width("a"), x1 + space}}));  // one stretch
   // Bet, the space and c: alef stands between bet and the space on screen.
   EXPECT_EQ(pieces(5, 9), (Pieces{{x0, x0 + bet}, {x1, x1 + space + Width("c")}}));

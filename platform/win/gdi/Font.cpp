@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/win/WinConst.h"
 #include "platform/win/Unicode.h"
+#include "platform/win/WinConst.h"
 #include "platform/win/gdi/Shaping.h"
 
 namespace win {
@@ -33,7 +33,7 @@ struct FontFace {
   // Colour bitmap strikes (emoji) are made at one size and scaled to the em.
   bool colourStrike = false;
   double strikeScale = 1;
-  int emPx64 = 0;  // the em in 1/64 pixel
+  int emPx64 = 0;                              // the em in 1/64 pixel
   std::unordered_map<char32_t, Glyph> glyphs;  // by character, for the ASCII path
   std::unordered_map<std::uint32_t, Glyph> byIndex;
   hb_font_t* hb = nullptr;
@@ -208,9 +208,8 @@ FontEngine::FoundFile FontEngine::FindFile(const std::string& face, bool bold, b
 FontFace* FontEngine::LoadFace(const std::string& path, int sizeKey, bool embolden, bool oblique,
                                int index) {
   // Synthesised styles render different glyphs: they get faces of their own.
-  auto key = std::make_pair(path + "#" + std::to_string(index) + (embolden ? "|B" : "") +
-                                (oblique ? "|I" : ""),
-                            sizeKey);
+  auto key = std::make_pair(
+      path + "#" + std::to_string(index) + (embolden ? "|B" : "") + (oblique ? "|I" : ""), sizeKey);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
   FontFace* result = nullptr;
   FT_Face ft = nullptr;
@@ -337,7 +336,8 @@ FontFace* FontEngine::Fallback(const std::string& family, const std::string& lan
     std::vector<SortedFont> fonts;
     if (FcPattern* pat = FcPatternCreate()) {
       FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-      if (!lang.empty()) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
+      if (!lang.empty())
+        FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
       FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
       FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
       FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -398,22 +398,36 @@ namespace {
 // face made for it (Han in a Japanese face, emoji in the colour face).
 const char* LangOfScript(std::uint32_t script) {
   switch (script) {
-    case HB_SCRIPT_ARABIC: return "ar";
-    case HB_SCRIPT_HEBREW: return "he";
-    case HB_SCRIPT_DEVANAGARI: return "hi";
-    case HB_SCRIPT_BENGALI: return "bn";
-    case HB_SCRIPT_TAMIL: return "ta";
-    case HB_SCRIPT_THAI: return "th";
+    case HB_SCRIPT_ARABIC:
+      return "ar";
+    case HB_SCRIPT_HEBREW:
+      return "he";
+    case HB_SCRIPT_DEVANAGARI:
+      return "hi";
+    case HB_SCRIPT_BENGALI:
+      return "bn";
+    case HB_SCRIPT_TAMIL:
+      return "ta";
+    case HB_SCRIPT_THAI:
+      return "th";
     case HB_SCRIPT_HAN:
     case HB_SCRIPT_HIRAGANA:
-    case HB_SCRIPT_KATAKANA: return "ja";
-    case HB_SCRIPT_HANGUL: return "ko";
-    case HB_SCRIPT_GREEK: return "el";
-    case HB_SCRIPT_CYRILLIC: return "ru";
-    case HB_SCRIPT_ARMENIAN: return "hy";
-    case HB_SCRIPT_GEORGIAN: return "ka";
-    case HB_TAG('Z', 's', 'y', 'e'): return "und-zsye";
-    default: return "";
+    case HB_SCRIPT_KATAKANA:
+      return "ja";
+    case HB_SCRIPT_HANGUL:
+      return "ko";
+    case HB_SCRIPT_GREEK:
+      return "el";
+    case HB_SCRIPT_CYRILLIC:
+      return "ru";
+    case HB_SCRIPT_ARMENIAN:
+      return "hy";
+    case HB_SCRIPT_GEORGIAN:
+      return "ka";
+    case HB_TAG('Z', 's', 'y', 'e'):
+      return "und-zsye";
+    default:
+      return "";
   }
 }
 
@@ -434,16 +448,16 @@ FontFace* FontInstance::FaceFor(char32_t cp, std::uint32_t script, bool emoji) {
     if (!colourLooked_) {
       colourLooked_ = true;
       // The face fontconfig puts first for emoji, if it is a colour one.
-      FontFace* f = engine_->Fallback(family_, "und-zsye", false, false, sizeKey_, U'\U0001F600',
-                                      nullptr);
+      FontFace* f =
+          engine_->Fallback(family_, "und-zsye", false, false, sizeKey_, U'\U0001F600', nullptr);
       colourFace_ = f && IsColour(*f) ? f : nullptr;
     }
     if (colourFace_ && HasChar(*colourFace_, cp)) return colourFace_;
   }
   if (cp < 0x80 || HasChar(*face, cp)) return face;
   if (!engine_) return face;
-  if (auto it = byScript_.find(script); it != byScript_.end() && it->second &&
-                                        HasChar(*it->second, cp))
+  if (auto it = byScript_.find(script);
+      it != byScript_.end() && it->second && HasChar(*it->second, cp))
     return it->second;
   if (auto it = byChar_.find(cp); it != byChar_.end()) return it->second;
   FontFace* found =

@@ -110,7 +110,7 @@ class FontEngine {
  private:
   struct SortedFont {
     std::string file;
-    int index = 0;           // face within a collection file
+    int index = 0;            // face within a collection file
     void* charset = nullptr;  // FcCharSet*, owned
     bool bold = false, italic = false;
   };

@@ -52,7 +52,8 @@ bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
 
 class Layout {
  public:
-  Layout(FontInstance& font, const Shown& shown, bool rtl) : font_(font), shown_(shown), rtl_(rtl) {}
+  Layout(FontInstance& font, const Shown& shown, bool rtl)
+      : font_(font), shown_(shown), rtl_(rtl) {}
 
   int Width(size_t begin, size_t end) const {
     return ShapedWidth(font_, std::u32string_view(shown_.text).substr(begin, end - begin), rtl_);

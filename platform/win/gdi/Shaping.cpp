@@ -44,8 +44,10 @@ bool IsAttached(hb_unicode_funcs_t* uf, char32_t c) {
   switch (hb_unicode_general_category(uf, c)) {
     case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
-    default: return false;
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -155,7 +157,8 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
   std::vector<std::size_t> order(runs.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   FriBidiLevel maxLevel = 0, minLevel = 125;
-  for (const Run& r : runs) maxLevel = std::max(maxLevel, r.level), minLevel = std::min(minLevel, r.level);
+  for (const Run& r : runs)
+    maxLevel = std::max(maxLevel, r.level), minLevel = std::min(minLevel, r.level);
   const FriBidiLevel lowestOdd = static_cast<FriBidiLevel>(minLevel | 1);
   for (int level = maxLevel; level >= lowestOdd; --level) {
     for (std::size_t k = 0; k < order.size();) {
@@ -220,10 +223,10 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
     if (l == INT64_MAX) l = rgt = 0;  // a character HarfBuzz gave no glyph
     const std::size_t parts = e - i;
     for (std::size_t j = i; j < e; ++j) {
-      const std::int64_t a = l + (rgt - l) * static_cast<std::int64_t>(j - i) /
-                                     static_cast<std::int64_t>(parts);
-      const std::int64_t b = l + (rgt - l) * static_cast<std::int64_t>(j - i + 1) /
-                                     static_cast<std::int64_t>(parts);
+      const std::int64_t a =
+          l + (rgt - l) * static_cast<std::int64_t>(j - i) / static_cast<std::int64_t>(parts);
+      const std::int64_t b =
+          l + (rgt - l) * static_cast<std::int64_t>(j - i + 1) / static_cast<std::int64_t>(parts);
       line->rtl[j] = rtl;
       line->left[j] = Px(rtl ? l + rgt - b : a);
       line->right[j] = Px(rtl ? l + rgt - a : b);

@@ -48,7 +48,7 @@ int ShapedWidth(FontInstance& font, std::u32string_view text, bool rtlReading);
 // starts again when full, and very long lines are not kept.
 struct ShapeCache {
   static constexpr std::size_t kMaxLines = 2048;
-  static constexpr std::size_t kMaxChars = 16384;        // of one line kept
+  static constexpr std::size_t kMaxChars = 16384;         // of one line kept
   static constexpr std::size_t kMaxTotalChars = 1 << 20;  // of all lines kept
   std::unordered_map<std::u32string, std::shared_ptr<const ShapedLine>> lines;
   std::size_t chars = 0;

@@ -53,9 +53,8 @@ void BlendGlyph(Canvas& cv, const Glyph& g, int penX, int baseline, COLORREF col
     cv.ForEachClipped(RECT{gx, gy, gx + g.width, gy + g.height}, [&](const RECT& s) {
       for (int y = s.top; y < s.bottom; ++y) {
         COLORREF* row = cv.surface->Row(y);
-        const std::uint32_t* px = g.colour.data() +
-                                  static_cast<size_t>(y - cv.dy - gy) * g.width +
-                                  (s.left - cv.dx - gx);
+        const std::uint32_t* px =
+            g.colour.data() + static_cast<size_t>(y - cv.dy - gy) * g.width + (s.left - cv.dx - gx);
         for (int x = s.left; x < s.right; ++x, ++px) row[x] = Over(row[x], *px);
       }
     });
