@@ -239,6 +239,9 @@ TEST_F(GdiScripts, PathologicalLinesDrawAndMeasureConsistently) {
     RECT calc{0, 0, 100, 0};
     DrawText(dc_, *s, &calc, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
     EXPECT_EQ(calc.right, width);
+    RECT cut{0, 0, 100, 0};  // cut short with "...", it fits its box
+    DrawText(dc_, *s, &cut, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_CALCRECT);
+    EXPECT_LE(cut.right, 100);
     RECT box{0, 0, 100, 20};
     DrawText(dc_, *s, &box, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     TextOut(dc_, 0, 20, *s);
