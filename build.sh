@@ -21,7 +21,15 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libfreetype-dev libfontco
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils libx11-dev dpkg-dev
   libatk-bridge2.0-dev libatk1.0-dev at-spi2-core dbus python3-pyatspi
   # the GTK 4 peer of the matching benchmark (bench/GtkPeer.cpp)
-  libgtk-4-dev)
+  libgtk-4-dev
+  # shaping and the bidirectional order of text
+  libharfbuzz-dev libfribidi-dev
+  # faces for the scripts the selected faces lack: Arabic, Hebrew, Devanagari, Thai, ...
+  fonts-noto-core
+  # Chinese, Japanese and Korean
+  fonts-noto-cjk
+  # colour emoji
+  fonts-noto-color-emoji)
 
 install_packages() {
   local missing=()

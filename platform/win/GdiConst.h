@@ -287,8 +287,8 @@ constexpr UINT FW_SEMIBOLD = 600;
 constexpr UINT FW_EXTRABOLD = 800;
 constexpr UINT FW_HEAVY = 900;
 
-// Right-to-left reading order for ExtTextOut (drawn left to right here; kept so that
-// the flag travels as callers set it).
+// Right-to-left paragraph direction for ExtTextOut and DrawText.
 constexpr UINT ETO_RTLREADING = 0x0080;
+constexpr UINT DT_RTLREADING = 0x00020000;
 
 }  // namespace win
