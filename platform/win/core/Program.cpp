@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/win/Scale.h"
 #include "platform/win/gdi/Png.h"
 #include "platform/win/input/QueueInternal.h"
 #include "platform/win/headless/HeadlessBackend.h"
@@ -68,7 +69,8 @@ std::unique_ptr<System> StartSystem(const ProgramOptions& options) {
   (void)HasDisplay;
 #endif
   (void)options;
-  return std::make_unique<System>(std::make_unique<HeadlessBackend>(), kScreenWidth, kScreenHeight);
+  return std::make_unique<System>(std::make_unique<HeadlessBackend>(), kScreenWidth, kScreenHeight,
+                                  ScaleFromEnvironment());
 }
 
 bool SaveScreenshotIfAsked(const ProgramOptions& options) {

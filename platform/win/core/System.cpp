@@ -13,8 +13,11 @@ namespace {
 System* g_current = nullptr;
 }
 
-System::System(std::unique_ptr<Backend> backend, int screenWidth, int screenHeight)
-    : backend_(std::move(backend)), screenWidth_(screenWidth), screenHeight_(screenHeight) {
+System::System(std::unique_ptr<Backend> backend, int screenWidth, int screenHeight, double scale)
+    : backend_(std::move(backend)),
+      screenWidth_(screenWidth),
+      screenHeight_(screenHeight),
+      scale_(scale > 0 ? scale : 1) {
   if (!backend_) throw std::invalid_argument("win::System needs a backend");
   static std::uint64_t lastId = 0;
   id_ = ++lastId;

@@ -28,6 +28,9 @@ namespace win {
 struct FontFace {
   FT_Face ft = nullptr;
   std::string path;
+  int index = 0;  // within a collection file
+  FontEngine* engine = nullptr;
+  std::map<double, FontFace*> scaled;  // this face at larger sizes, owned by the engine
   bool emboldenSynth = false;
   bool obliqueSynth = false;
   // Colour bitmap strikes (emoji) are made at one size and scaled to the em.
@@ -216,6 +219,8 @@ FontFace* FontEngine::LoadFace(const std::string& path, int sizeKey, bool embold
   if (library_ && FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), index, &ft) == 0) {
     auto face = std::make_unique<FontFace>();
     face->path = path;
+    face->index = index;
+    face->engine = this;
     face->emPx64 = sizeKey;
     if (sizeKey > 0 && FT_IS_SCALABLE(ft)) {
       FT_Set_Char_Size(ft, 0, sizeKey, 72, 72);  // 26.6 pixels at 72 dpi
@@ -543,6 +548,18 @@ bool HasChar(FontFace& face, char32_t cp) { return FT_Get_Char_Index(face.ft, cp
 std::uint32_t GlyphIndex(FontFace& face, char32_t cp) { return FT_Get_Char_Index(face.ft, cp); }
 
 bool IsColour(const FontFace& face) { return face.colourStrike; }
+
+FontFace* FontEngine::LoadScaled(const FontFace& face, double scale) {
+  const int sizeKey = std::max(1, RoundDiv(face.emPx64 * scale));
+  return LoadFace(face.path, sizeKey, face.emboldenSynth, face.obliqueSynth, face.index);
+}
+
+FontFace* ScaledFace(FontFace& face, double scale) {
+  if (scale == 1 || !face.engine || face.emPx64 <= 0) return &face;
+  auto [it, added] = face.scaled.try_emplace(scale, nullptr);
+  if (added) it->second = face.engine->LoadScaled(face, scale);
+  return it->second ? it->second : &face;
+}
 
 int EmboldenAdvance(const FontFace& face) {
   // What FreeType's emboldening adds to an outline glyph's advance.

@@ -45,6 +45,10 @@ const Glyph& GlyphAt(FontFace& face, std::uint32_t index);
 bool HasChar(FontFace& face, char32_t cp);
 std::uint32_t GlyphIndex(FontFace& face, char32_t cp);
 bool IsColour(const FontFace& face);
+// The same face loaded at `scale` × its size, for drawing on a scaled surface: the glyph
+// indexes are the same, the pixels finer. The face itself at scale 1 or when the larger
+// size cannot be loaded.
+FontFace* ScaledFace(FontFace& face, double scale);
 // What synthetic emboldening adds to each advance, in 1/64 pixel.
 int EmboldenAdvance(const FontFace& face);
 
@@ -104,6 +108,8 @@ class FontEngine {
   std::shared_ptr<FontInstance> Resolve(const LOGFONT& lf);
   // The first face of fontconfig's sorted fallback for `family` and `lang` that has
   // `cp`, loaded at `sizeKey`; nullptr when no installed face has it.
+  // `face` (one this engine loaded) at `scale` × its size; nullptr when it cannot load.
+  FontFace* LoadScaled(const FontFace& face, double scale);
   FontFace* Fallback(const std::string& family, const std::string& lang, bool bold, bool italic,
                      int sizeKey, char32_t cp, const FontFace* except);
 

@@ -45,26 +45,28 @@ inline COLORREF Over(COLORREF dst, std::uint32_t src) {
   return ch(0) | ch(8) | ch(16);
 }
 
+// Glyph pixels are device pixels: `penX` and `baseline` are device coordinates of the
+// surface, and on a scaled surface the glyph comes from the face loaded at the device size.
 void BlendGlyph(Canvas& cv, const Glyph& g, int penX, int baseline, COLORREF color) {
   if (g.width == 0 || g.height == 0) return;
   const int gx = penX + g.left;
   const int gy = baseline - g.top;
   if (!g.colour.empty()) {
-    cv.ForEachClipped(RECT{gx, gy, gx + g.width, gy + g.height}, [&](const RECT& s) {
+    cv.ForEachClippedDevice(RECT{gx, gy, gx + g.width, gy + g.height}, [&](const RECT& s) {
       for (int y = s.top; y < s.bottom; ++y) {
         COLORREF* row = cv.surface->Row(y);
         const std::uint32_t* px =
-            g.colour.data() + static_cast<size_t>(y - cv.dy - gy) * g.width + (s.left - cv.dx - gx);
+            g.colour.data() + static_cast<size_t>(y - gy) * g.width + (s.left - gx);
         for (int x = s.left; x < s.right; ++x, ++px) row[x] = Over(row[x], *px);
       }
     });
     return;
   }
-  cv.ForEachClipped(RECT{gx, gy, gx + g.width, gy + g.height}, [&](const RECT& s) {
+  cv.ForEachClippedDevice(RECT{gx, gy, gx + g.width, gy + g.height}, [&](const RECT& s) {
     for (int y = s.top; y < s.bottom; ++y) {
       COLORREF* row = cv.surface->Row(y);
       const std::uint8_t* cov =
-          g.coverage.data() + static_cast<size_t>(y - cv.dy - gy) * g.width + (s.left - cv.dx - gx);
+          g.coverage.data() + static_cast<size_t>(y - gy) * g.width + (s.left - gx);
       for (int x = s.left; x < s.right; ++x, ++cov)
         if (const unsigned a = *cov) row[x] = Blend(row[x], color, a);
     }
@@ -77,6 +79,22 @@ const Glyph& NominalGlyph(FontInstance& font, char32_t cp) {
   FontFace* face = font.FaceFor(cp, hb_unicode_script(hb_unicode_funcs_get_default(), cp));
   if (!face || face == font.face) return font.GetGlyph(cp);
   return GlyphAt(*face, GlyphIndex(*face, cp));
+}
+
+// The pixels of a glyph as a canvas of that scale shows them; its advance stays the
+// logical glyph's (NominalGlyph), so that layout does not depend on the scale.
+const Glyph& DrawnGlyph(FontInstance& font, char32_t cp, double scale) {
+  if (scale == 1 || !font.face || cp < 0x20) return NominalGlyph(font, cp);
+  FontFace* face = font.face;
+  if (cp >= 0x80)
+    if (FontFace* f = font.FaceFor(cp, hb_unicode_script(hb_unicode_funcs_get_default(), cp)))
+      face = f;
+  FontFace* scaled = ScaledFace(*face, scale);
+  return GlyphAt(*scaled, GlyphIndex(*scaled, cp));
+}
+
+const Glyph& DrawnGlyphAt(FontFace& face, std::uint32_t index, double scale) {
+  return GlyphAt(*ScaledFace(face, scale), index);
 }
 
 void Decorate(Canvas& cv, FontInstance& font, int x, int width, int baseline, COLORREF color) {
@@ -107,7 +125,8 @@ int PaintLine(Dc& dc, Canvas& cv, FontInstance& font, const std::u32string& text
             R2_COPYPEN);
   const int baseline = how.top + tm.tmAscent;
   for (const ShapedGlyph& g : line.glyphs)
-    BlendGlyph(cv, GlyphAt(*g.face, g.index), how.x + g.x, baseline - g.y, color);
+    BlendGlyph(cv, DrawnGlyphAt(*g.face, g.index, cv.scale), cv.DeviceX(how.x + g.x),
+               cv.DeviceY(baseline - g.y), color);
   if (how.underlined) {
     const int underlineY = baseline + std::min<int>(font.underlineOffset, tm.tmDescent - 1);
     for (size_t i = 0; i < how.underlined->size() && i < line.left.size(); ++i)
@@ -136,7 +155,8 @@ int PaintText(Dc& dc, Canvas& cv, FontInstance& font, const std::u32string& text
   for (size_t i = 0; i < text.size(); ++i) {
     const Glyph& g = NominalGlyph(font, text[i]);
     const int advance = how.advances ? how.advances[i] : g.advance;
-    BlendGlyph(cv, g, penX, baseline, color);
+    BlendGlyph(cv, cv.scale == 1 ? g : DrawnGlyph(font, text[i], cv.scale), cv.DeviceX(penX),
+               cv.DeviceY(baseline), color);
     if (how.underlined && i < how.underlined->size() && (*how.underlined)[i])
       cv.Fill(RECT{penX, underlineY, penX + advance, underlineY + 1}, color, R2_COPYPEN);
     penX += advance;

@@ -12,16 +12,16 @@ namespace win {
 
 namespace {
 
-std::unique_ptr<System> MakeSystem(HeadlessBackend*& backend, int width, int height) {
+std::unique_ptr<System> MakeSystem(HeadlessBackend*& backend, int width, int height, double scale) {
   auto owned = std::make_unique<HeadlessBackend>();
   backend = owned.get();
-  return std::make_unique<System>(std::move(owned), width, height);
+  return std::make_unique<System>(std::move(owned), width, height, scale);
 }
 
 }  // namespace
 
-HeadlessSession::HeadlessSession(int width, int height)
-    : backend_(nullptr), system_(MakeSystem(backend_, width, height)), robot_(*backend_) {}
+HeadlessSession::HeadlessSession(int width, int height, double scale)
+    : backend_(nullptr), system_(MakeSystem(backend_, width, height, scale)), robot_(*backend_) {}
 
 namespace {
 
@@ -54,6 +54,12 @@ void HeadlessSession::RunUntilIdle() {
 }
 
 COLORREF HeadlessSession::Pixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= system_->ScreenWidth() || y >= system_->ScreenHeight())
+    return CLR_INVALID;
+  return DevicePixel(ToDevice(x, Scale()), ToDevice(y, Scale()));
+}
+
+COLORREF HeadlessSession::DevicePixel(int x, int y) {
   const Surface& screen = detail::ComposedScreen();
   return screen.Contains(x, y) ? screen.At(x, y) : CLR_INVALID;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/win/input/QueueInternal.h"
+#include "platform/win/System.h"
 #include "platform/win/Win.h"
 #include "platform/win/window/WindowManagerImpl.h"
 
@@ -84,7 +85,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     w->owner = nullptr;
     p->children.insert(p->children.begin(), w);
   } else {
-    w->surface = std::make_unique<Surface>(w->Width(), w->Height());
+    w->surface = std::make_unique<Surface>(w->Width(), w->Height(), 0, System::Current()->Scale());
     wm::InsertTopLevel(w, HWND_TOP);
   }
   if (wm::IsVisibleFlag(w)) {
