@@ -56,7 +56,19 @@ void HeadlessSession::RunUntilIdle() {
 COLORREF HeadlessSession::Pixel(int x, int y) {
   if (x < 0 || y < 0 || x >= system_->ScreenWidth() || y >= system_->ScreenHeight())
     return CLR_INVALID;
-  return DevicePixel(ToDevice(x, Scale()), ToDevice(y, Scale()));
+  const double s = Scale();
+  if (s == 1) return DevicePixel(x, y);
+  // A surface lands at its window's device origin and maps its own logical pixels from
+  // there, so at a fractional scale a point is looked up through the window showing it.
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    RECT r{};
+    if (!IsWindowVisible(w) || !GetWindowRect(w, &r) || x < r.left || y < r.top ||
+        x >= r.right || y >= r.bottom)
+      continue;
+    return DevicePixel(ToDevice(r.left, s) + ToDevice(x - r.left, s),
+                       ToDevice(r.top, s) + ToDevice(y - r.top, s));
+  }
+  return DevicePixel(ToDevice(x, s), ToDevice(y, s));
 }
 
 COLORREF HeadlessSession::DevicePixel(int x, int y) {
