@@ -28,9 +28,9 @@ TEST(ScaleRule, ParsesTheSettingAndKeepsItInRange) {
     const char* text;
     double scale;
   } cases[] = {
-      {.text = "2", .scale = 2},     {.text = "1.5", .scale = 1.5}, {.text = "150%", .scale = 1.5},
-      {.text = "0.5", .scale = 1},   {.text = "9", .scale = 4},     {.text = "", .scale = 0},
-      {.text = "big", .scale = 0},   {.text = "2x", .scale = 0},    {.text = "-2", .scale = 0},
+      {.text = "2", .scale = 2},   {.text = "1.5", .scale = 1.5}, {.text = "150%", .scale = 1.5},
+      {.text = "0.5", .scale = 1}, {.text = "9", .scale = 4},     {.text = "", .scale = 0},
+      {.text = "big", .scale = 0}, {.text = "2x", .scale = 0},    {.text = "-2", .scale = 0},
   };
   for (const Case& c : cases) EXPECT_EQ(win::ParseScale(c.text), c.scale) << c.text;
 }
@@ -226,8 +226,8 @@ TEST(ScaleText, TextIsDrawnAtTheDeviceSizeAndMeasuredLogically) {
   int blocks = 0, mixed = 0;
   for (int y = two.box.top & ~1; y + 1 < two.box.bottom; y += 2)
     for (int x = two.box.left & ~1; x + 1 < two.box.right; x += 2) {
-      const int n = two.mask[y][x] + two.mask[y][x + 1] + two.mask[y + 1][x] +
-                    two.mask[y + 1][x + 1];
+      const int n =
+          two.mask[y][x] + two.mask[y][x + 1] + two.mask[y + 1][x] + two.mask[y + 1][x + 1];
       if (n == 0) continue;
       ++blocks;
       mixed += n != 4;
