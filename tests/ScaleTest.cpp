@@ -35,6 +35,24 @@ TEST(ScaleRule, ParsesTheSettingAndKeepsItInRange) {
   for (const Case& c : cases) EXPECT_EQ(win::ParseScale(c.text), c.scale) << c.text;
 }
 
+TEST(ScaleRule, ReadsXftDpiFromTheXResources) {
+  struct Case {
+    const char* resources;
+    double scale;
+  } cases[] = {
+      {.resources = "Xft.dpi:\t192\n", .scale = 2},
+      {.resources = "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", .scale = 1.5},
+      {.resources = "Xft.dpi: 120", .scale = 1.25},
+      {.resources = "Xft.dpi:\t100\n", .scale = 1},                   // rounded to a quarter
+      {.resources = "Xft.dpi:\t96\nXft.dpi:\t168\n", .scale = 1.75},  // the last one counts
+      {.resources = "Xft.dpi:\t72\n", .scale = 1},
+      {.resources = "*.dpi:\t192\nXcursor.size: 48\n", .scale = 0},
+      {.resources = "", .scale = 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(win::ScaleFromXResources(c.resources), c.scale) << c.resources;
+}
+
 // Rectangles that touch in logical pixels touch in device pixels, every logical pixel
 // has at least one device pixel, and each device pixel belongs to exactly one.
 TEST(ScaleRule, LogicalPixelsTileTheDevicePixels) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cmath>
+#include <string>
 
 #include "platform/win/WinTypes.h"
 
@@ -41,6 +42,10 @@ inline int ToLogical(int device, double scale) {
 // The scale a value of ZELVO_SCALE asks for ("2", "1.5", "150%"), or 0 when the
 // text is no scale. Values are kept between 1 and 4.
 double ParseScale(const char* text);
+
+// The scale the X resources' Xft.dpi asks for (Xft.dpi ÷ 96 rounded to a quarter, kept
+// between 1 and 4), or 0 when they do not set it. `resources`: the resource string.
+double ScaleFromXResources(const std::string& resources);
 
 // The session's scale: ZELVO_SCALE when set, else with an X display the X
 // resources' Xft.dpi ÷ 96 rounded to a quarter, else 1.

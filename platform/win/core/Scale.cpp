@@ -17,29 +17,16 @@ constexpr double kMinScale = 1;
 constexpr double kMaxScale = 4;
 
 #ifdef ZELVO_HAVE_X11
-// Xft.dpi from the resource string the desktop sets on the root window (the one
-// xrdb loads), read the way the desktop's toolkits read it; 0 when absent.
-double XftDpi() {
+// The resource string the desktop sets on the root window (the one xrdb loads).
+std::string XResources() {
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return 0;
+  if (!name || !*name) return {};
   Display* dpy = XOpenDisplay(nullptr);
-  if (!dpy) return 0;
-  double dpi = 0;
-  if (const char* resources = XResourceManagerString(dpy)) {
-    const std::string all = resources;
-    std::size_t at = 0;
-    while (at < all.size()) {
-      std::size_t end = all.find('\n', at);
-      if (end == std::string::npos) end = all.size();
-      const std::string line = all.substr(at, end - at);
-      at = end + 1;
-      constexpr const char* kKey = "Xft.dpi:";
-      if (line.rfind(kKey, 0) != 0) continue;
-      dpi = std::atof(line.c_str() + std::strlen(kKey));
-    }
-  }
+  if (!dpy) return {};
+  std::string all;
+  if (const char* resources = XResourceManagerString(dpy)) all = resources;
   XCloseDisplay(dpy);
-  return dpi;
+  return all;
 }
 #endif
 
@@ -55,11 +42,26 @@ double ParseScale(const char* text) {
   return std::clamp(v, kMinScale, kMaxScale);
 }
 
+double ScaleFromXResources(const std::string& resources) {
+  // The last Xft.dpi line counts, as in the resource database.
+  double dpi = 0;
+  std::size_t at = 0;
+  while (at < resources.size()) {
+    std::size_t end = resources.find('\n', at);
+    if (end == std::string::npos) end = resources.size();
+    const std::string line = resources.substr(at, end - at);
+    at = end + 1;
+    constexpr const char* kKey = "Xft.dpi:";
+    if (line.rfind(kKey, 0) == 0) dpi = std::atof(line.c_str() + std::strlen(kKey));
+  }
+  if (!(dpi > 0)) return 0;
+  return std::clamp(std::round(dpi / 96 * 4) / 4, kMinScale, kMaxScale);
+}
+
 double ScaleFromEnvironment() {
   if (const double s = ParseScale(std::getenv("ZELVO_SCALE"))) return s;
 #ifdef ZELVO_HAVE_X11
-  if (const double dpi = XftDpi(); dpi > 0)
-    return std::clamp(std::round(dpi / 96 * 4) / 4, kMinScale, kMaxScale);
+  if (const double s = ScaleFromXResources(XResources())) return s;
 #endif
   return 1;
 }
