@@ -191,12 +191,14 @@ TEST_P(ScaleTest, BitmapsAreStretchedToTheDevicePixels) {
 }
 
 struct Ink {
-  RECT box{1 << 20, 1 << 20, -1, -1};
-  std::vector<std::vector<bool>> mask;
+  RECT box{1 << 20, 1 << 20, -1, -1};  // device pixels from the text's origin
+  int blocks = 0;                      // logical pixels of more than one device pixel with some ink
+  int mixed = 0;                       // those whose device pixels are not all one colour
 };
 
-// Where text drawn at logical (10, 10) in a client area leaves ink, in device pixels
-// from the device pixel of that point.
+// Where text drawn at logical (10, 10) of a client area leaves ink, and how many of the
+// logical pixels it touches show more than one colour. A 1x picture scaled up shows one
+// colour per logical pixel; text rasterised at the device size does not.
 Ink TextInk(double s, const char* text, win::TEXTMETRIC* tm, win::SIZE* extent) {
   ScaledForm f(s);
   f.Clear(200, 60);
@@ -209,48 +211,55 @@ Ink TextInk(double s, const char* text, win::TEXTMETRIC* tm, win::SIZE* extent) 
   });
   Ink ink;
   const int x0 = f.DevX(10), y0 = f.DevY(10);
-  const int w = f.DevX(150) - x0, h = f.DevY(40) - y0;
-  ink.mask.assign(h, std::vector<bool>(w, false));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (f.Device(x0 + x, y0 + y) != kWhite) {
-        ink.mask[y][x] = true;
-        ink.box = RECT{std::min<int>(ink.box.left, x), std::min<int>(ink.box.top, y),
-                       std::max<int>(ink.box.right, x + 1), std::max<int>(ink.box.bottom, y + 1)};
-      }
+  for (int y = 10; y < 40; ++y)
+    for (int x = 10; x < 150; ++x) {
+      std::set<COLORREF> colours;
+      bool inked = false;
+      for (int dy = f.DevY(y); dy < f.DevY(y + 1); ++dy)
+        for (int dx = f.DevX(x); dx < f.DevX(x + 1); ++dx) {
+          const COLORREF c = f.Device(dx, dy);
+          colours.insert(c);
+          if (c == kWhite) continue;
+          inked = true;
+          ink.box = RECT{std::min<int>(ink.box.left, dx - x0), std::min<int>(ink.box.top, dy - y0),
+                         std::max<int>(ink.box.right, dx - x0 + 1),
+                         std::max<int>(ink.box.bottom, dy - y0 + 1)};
+        }
+      const bool several = f.DevX(x + 1) - f.DevX(x) > 1 || f.DevY(y + 1) - f.DevY(y) > 1;
+      if (!inked || !several) continue;
+      ++ink.blocks;
+      ink.mixed += colours.size() > 1;
+    }
   return ink;
 }
 
-// Text at scale 2 is rasterised at the device size: its ink is where the 1× text's is,
-// twice the size, yet not the 1× picture doubled (many of its 2 × 2 blocks are mixed).
-// Metrics reach the program in logical pixels.
+// Text on a scaled surface is rasterised at the device size: its ink lies where the 1x
+// text's does, scaled, yet it is not the 1x picture scaled up (many of the logical pixels
+// it touches are mixed). Metrics reach the program in logical pixels.
 TEST(ScaleText, TextIsDrawnAtTheDeviceSizeAndMeasuredLogically) {
   const char* text = "Agile Quartz";
-  win::TEXTMETRIC tm1{}, tm2{};
-  win::SIZE e1{}, e2{};
+  win::TEXTMETRIC tm1{};
+  win::SIZE e1{};
   const Ink one = TextInk(1, text, &tm1, &e1);
-  const Ink two = TextInk(2, text, &tm2, &e2);
-  EXPECT_EQ(tm2.tmHeight, tm1.tmHeight);
-  EXPECT_EQ(tm2.tmAscent, tm1.tmAscent);
-  EXPECT_EQ(tm2.tmAveCharWidth, tm1.tmAveCharWidth);
-  EXPECT_EQ(e2.cx, e1.cx);
-  EXPECT_EQ(e2.cy, e1.cy);
   ASSERT_GT(one.box.right, 0);
-  ASSERT_GT(two.box.right, 0);
-  EXPECT_NEAR(two.box.left, 2 * one.box.left, 2);
-  EXPECT_NEAR(two.box.right, 2 * one.box.right, 3);
-  EXPECT_NEAR(two.box.top, 2 * one.box.top, 2);
-  EXPECT_NEAR(two.box.bottom, 2 * one.box.bottom, 3);
-  int blocks = 0, mixed = 0;
-  for (int y = two.box.top & ~1; y + 1 < two.box.bottom; y += 2)
-    for (int x = two.box.left & ~1; x + 1 < two.box.right; x += 2) {
-      const int n =
-          two.mask[y][x] + two.mask[y][x + 1] + two.mask[y + 1][x] + two.mask[y + 1][x + 1];
-      if (n == 0) continue;
-      ++blocks;
-      mixed += n != 4;
-    }
-  EXPECT_GT(mixed * 4, blocks) << mixed << " of " << blocks << " inked blocks are mixed";
+  for (double s : {2.0, 1.5}) {
+    SCOPED_TRACE(s);
+    win::TEXTMETRIC tm{};
+    win::SIZE e{};
+    const Ink ink = TextInk(s, text, &tm, &e);
+    EXPECT_EQ(tm.tmHeight, tm1.tmHeight);
+    EXPECT_EQ(tm.tmAscent, tm1.tmAscent);
+    EXPECT_EQ(tm.tmAveCharWidth, tm1.tmAveCharWidth);
+    EXPECT_EQ(e.cx, e1.cx);
+    EXPECT_EQ(e.cy, e1.cy);
+    ASSERT_GT(ink.box.right, 0);
+    EXPECT_NEAR(ink.box.left, s * one.box.left, s + 1);
+    EXPECT_NEAR(ink.box.right, s * one.box.right, s + 1);
+    EXPECT_NEAR(ink.box.top, s * one.box.top, s + 1);
+    EXPECT_NEAR(ink.box.bottom, s * one.box.bottom, s + 1);
+    EXPECT_GT(ink.mixed * 4, ink.blocks)
+        << ink.mixed << " of " << ink.blocks << " inked logical pixels are mixed";
+  }
 }
 
 // The control lays out, opens and takes clicks in logical pixels whatever the scale: the
