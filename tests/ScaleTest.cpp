@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -188,6 +189,28 @@ TEST_P(ScaleTest, BitmapsAreStretchedToTheDevicePixels) {
       ASSERT_EQ(f.Device(left + x, top + y), source(x * kW / dw, y * kH / dh)) << x << "," << y;
   EXPECT_EQ(f.Device(left + dw, top), kWhite);
   EXPECT_EQ(f.Device(left, top + dh), kWhite);
+}
+
+// The drop arrow keeps its logical size (4 deep in a 16-pixel button) but is laid out in
+// device pixels: each row one device pixel narrower on each side than the one above it.
+TEST_P(ScaleTest, ArrowsStepByOneDevicePixel) {
+  const double s = GetParam();
+  ScaledForm f(s);
+  f.Clear(100, 60);
+  f.Draw([&](win::HDC dc) {
+    RECT button{20, 10, 36, 26};
+    win::DrawFrameControl(dc, &button, win::DFC_SCROLL, win::DFCS_SCROLLCOMBOBOX);
+  });
+  const COLORREF ink = win::GetSysColor(win::COLOR_BTNTEXT);
+  std::vector<int> widths;
+  for (int dy = f.DevY(10); dy < f.DevY(26); ++dy) {
+    int n = 0;
+    for (int dx = f.DevX(20); dx < f.DevX(36); ++dx) n += f.Device(dx, dy) == ink;
+    if (n) widths.push_back(n);
+  }
+  const int depth = static_cast<int>(std::lround(4 * s));
+  ASSERT_EQ(static_cast<int>(widths.size()), depth);
+  for (int k = 0; k < depth; ++k) EXPECT_EQ(widths[k], 2 * (depth - k) - 1) << "row " << k;
 }
 
 struct Ink {

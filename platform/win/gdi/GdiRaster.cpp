@@ -119,6 +119,13 @@ Region ClipOf(Dc& dc, Surface** surface, int* dx, int* dy) {
   return visible;
 }
 
+Canvas DeviceView(const Canvas& cv) {
+  Canvas d;
+  d.surface = cv.surface;
+  for (const RECT& r : cv.clip.Rects()) d.clip.Union(ToDevice(r, cv.scale));
+  return d;
+}
+
 Canvas CanvasOf(Dc& dc) {
   Canvas c;
   c.clip = ClipOf(dc, &c.surface, &c.dx, &c.dy);

@@ -62,6 +62,10 @@ struct Canvas {
   }
 };
 
+// The same pixels addressed as device pixels of the surface (scale 1, no offset), for
+// shapes that are worth drawing at the device's resolution.
+Canvas DeviceView(const Canvas& cv);
+
 // The canvas of a DC; an empty canvas when it has no pixels (no surface, all clipped).
 Canvas CanvasOf(Dc& dc);
 // The DC's clip in surface coordinates, with no surface bounds applied, and the
