@@ -1,9 +1,12 @@
 #include "platform/win/Scale.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #ifdef ZELVO_HAVE_X11
 #include <X11/Xlib.h>
@@ -32,13 +35,26 @@ std::string XResources() {
 
 }  // namespace
 
+namespace {
+
+// Numbers as written, whatever locale the program has set (a decimal comma would
+// otherwise make "1.5" unreadable).
+const char* ReadNumber(const char* first, const char* last, double* v) {
+  while (first < last && (*first == ' ' || *first == '\t')) ++first;
+  const auto [end, ec] = std::from_chars(first, last, *v);
+  return ec == std::errc() ? end : nullptr;
+}
+
+}  // namespace
+
 double ParseScale(const char* text) {
   if (!text || !*text) return 0;
-  char* end = nullptr;
-  double v = std::strtod(text, &end);
-  if (end == text) return 0;
-  if (*end == '%') v /= 100, ++end;
-  if (*end != '\0' || !(v > 0)) return 0;
+  const char* last = text + std::strlen(text);
+  double v = 0;
+  const char* end = ReadNumber(text, last, &v);
+  if (!end) return 0;
+  if (end < last && *end == '%') v /= 100, ++end;
+  if (end != last || !(v > 0)) return 0;
   return std::clamp(v, kMinScale, kMaxScale);
 }
 
@@ -51,8 +67,11 @@ double ScaleFromXResources(const std::string& resources) {
     if (end == std::string::npos) end = resources.size();
     const std::string line = resources.substr(at, end - at);
     at = end + 1;
-    constexpr const char* kKey = "Xft.dpi:";
-    if (line.rfind(kKey, 0) == 0) dpi = std::atof(line.c_str() + std::strlen(kKey));
+    constexpr std::string_view kKey = "Xft.dpi:";
+    double v = 0;
+    if (line.rfind(kKey, 0) == 0 &&
+        ReadNumber(line.data() + kKey.size(), line.data() + line.size(), &v))
+      dpi = v;
   }
   if (!(dpi > 0)) return 0;
   return std::clamp(std::round(dpi / 96 * 4) / 4, kMinScale, kMaxScale);
