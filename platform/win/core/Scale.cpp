@@ -33,10 +33,6 @@ std::string XResources() {
 }
 #endif
 
-}  // namespace
-
-namespace {
-
 // Numbers as written, whatever locale the program has set (a decimal comma would
 // otherwise make "1.5" unreadable).
 const char* ReadNumber(const char* first, const char* last, double* v) {
