@@ -336,6 +336,38 @@ TEST_P(ScaleTest, TheControlIsLaidOutAndDrivenInLogicalPixels) {
   EXPECT_EQ(scaled.cursor.y, base.cursor.y);
 }
 
+// A window at a position whose device pixel is not whole at this scale: what it covered
+// on the screen comes back exactly when it goes, its edge columns included.
+TEST_P(ScaleTest, AClosedPopupLeavesNoPixelsBehind) {
+  const double s = GetParam();
+  win::HeadlessSession session(1024, 768, s);
+  auto* form = new vcl::TForm(nullptr);
+  form->SetBounds(101, 103, 400, 300);
+  auto* combo = new zelvo::TZelvo(form);
+  combo->SetParent(form);
+  combo->SetBounds(11, 9, 145, 21);
+  for (const char* item : {"Apple", "Banana", "Cherry"}) combo->GetItems()->Add(item);
+  form->Show();
+  session.RunUntilIdle();
+  RECT cr{};
+  win::GetWindowRect(combo->GetHandle(), &cr);
+  // The popup opens below the control, as wide as it; a margin of device pixels around.
+  const RECT area = ToDevice(RECT{cr.left - 2, cr.bottom - 2, cr.right + 2, cr.bottom + 80}, s);
+  std::vector<COLORREF> before;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) before.push_back(session.DevicePixel(x, y));
+  combo->DropDown();
+  session.RunUntilIdle();
+  ASSERT_TRUE(combo->GetDroppedDown());
+  combo->CloseUp();
+  session.RunUntilIdle();
+  size_t i = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x, ++i)
+      ASSERT_EQ(session.DevicePixel(x, y), before[i]) << "device " << x << "," << y;
+  delete form;
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, ScaleTest, ::testing::Values(1.5, 2.0, 1.25),
                          [](const auto& info) {
                            return "x" + std::to_string(static_cast<int>(info.param * 100));
