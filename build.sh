@@ -26,7 +26,14 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libfreetype-dev libfontco
   qtbase5-dev openbox
   # A desktop input method with a table engine, for the end-to-end composition test.
   ibus ibus-table ibus-table-cangjie5
-)
+  # shaping and the bidirectional order of text
+  libharfbuzz-dev libfribidi-dev
+  # faces for the scripts the selected faces lack: Arabic, Hebrew, Devanagari, Thai, ...
+  fonts-noto-core
+  # Chinese, Japanese and Korean
+  fonts-noto-cjk
+  # colour emoji
+  fonts-noto-color-emoji)
 
 install_packages() {
   local missing=()

@@ -9,7 +9,7 @@ if(NOT PKG_CONFIG_FOUND)
 endif()
 set(ZELVO_DEPENDENCIES_MISSING "")
 foreach(dep IN ITEMS "FREETYPE freetype2" "FONTCONFIG fontconfig" "PNG libpng"
-                     "UTF8PROC libutf8proc")
+                     "UTF8PROC libutf8proc" "HARFBUZZ harfbuzz" "FRIBIDI fribidi")
   separate_arguments(dep)
   list(GET dep 0 prefix)
   list(GET dep 1 module)

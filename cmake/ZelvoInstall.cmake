@@ -51,7 +51,7 @@ install(FILES ${PROJECT_BINARY_DIR}/ZelvoConfig.cmake ${PROJECT_BINARY_DIR}/Zelv
 
 # pkg-config: with static libraries a program needs the dependencies' libraries as well,
 # so they are required publicly; shared libraries bring their own.
-set(ZELVO_PC_REQUIRES "freetype2 fontconfig libpng libutf8proc")
+set(ZELVO_PC_REQUIRES "freetype2 fontconfig libpng libutf8proc harfbuzz fribidi")
 set(ZELVO_PC_CFLAGS "")
 if(SDL2_FOUND)
   string(APPEND ZELVO_PC_REQUIRES " sdl2")

@@ -17,7 +17,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 # program built against the package also needs the development files of every library the
 # targets link, and pkg-config, through which the CMake package finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(ZELVO_DEB_DEPENDS "pkg-config, libfreetype-dev, libfontconfig-dev, libpng-dev, libutf8proc-dev")
+set(ZELVO_DEB_DEPENDS
+    "pkg-config, libfreetype-dev, libfontconfig-dev, libpng-dev, libutf8proc-dev, libharfbuzz-dev, libfribidi-dev")
 if(SDL2_FOUND)
   string(APPEND ZELVO_DEB_DEPENDS ", libsdl2-dev")
   if(X11_FOUND)

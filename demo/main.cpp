@@ -23,6 +23,7 @@
 #endif
 #include "platform/vcl/Forms.h"
 #include "platform/win/Program.h"
+#include "platform/win/Scale.h"
 #include "platform/win/Scope.h"
 #include "platform/win/Win.h"
 #include "platform/win/headless/HeadlessBackend.h"
@@ -84,7 +85,8 @@ int RunTour(const std::string& dir) {
                  ec.message().c_str());
     return 1;
   }
-  win::HeadlessSession session;
+  // The pictures are taken at the session's scale (ZELVO_SCALE), like a screenshot.
+  win::HeadlessSession session(1024, 768, win::ScaleFromEnvironment());
   Application->Initialize();
   Application->CreateForm(Form1);
   Form1->Show();

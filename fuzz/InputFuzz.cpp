@@ -38,6 +38,17 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
+// Text that is hard to draw: a thousand combining marks on one base, embeddings nested
+// past the algorithm's depth and never closed, a long row of mixed scripts.
+std::string Repeat(std::string_view head, std::string_view unit, int times) {
+  std::string out(head);
+  for (int i = 0; i < times; ++i) out += unit;
+  return out;
+}
+const std::string kMarks = Repeat("a", "\xCC\x81", 1000);
+const std::string kNested = Repeat("", "\xE2\x80\xAB\xD7\x90\xE2\x80\xAAx", 150);
+const std::string kLong = Repeat("", "row \xD7\x90\xD7\x91 \xD8\xA8\xD8\xA8 \xE6\x97\xA5 ", 60);
+
 const char* const kItems[] = {"Apple",
                               "apple",
                               "Banana",
@@ -50,7 +61,16 @@ const char* const kItems[] = {"Apple",
                               "Stra\xC3\x9F"
                               "e",
                               "Tea",
-                              "Water"};
+                              "Water",
+                              "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A",  // Arabic
+                              "ab \xD7\x90\xD7\x91",               // Latin, then Hebrew
+                              "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80",
+                              "ok\xFF\xC3(",  // malformed UTF-8
+                              "\xE2\x80\xAE"
+                              "abc",  // an override never ended
+                              kMarks.c_str(),
+                              kNested.c_str(),
+                              kLong.c_str()};
 constexpr int kItemCount = static_cast<int>(std::size(kItems));
 // Objects the harness hangs on its items; New adds items without one.
 TObject gTags[kItemCount];
@@ -59,8 +79,26 @@ const win::UINT kKeys[] = {win::VK_UP,     win::VK_DOWN,   win::VK_LEFT,  win::V
                            win::VK_HOME,   win::VK_END,    win::VK_PRIOR, win::VK_NEXT,
                            win::VK_RETURN, win::VK_ESCAPE, win::VK_F4,    win::VK_TAB,
                            win::VK_BACK,   win::VK_DELETE, win::VK_SPACE, win::VK_INSERT};
-const char* const kTyped[] = {"a",  "A", "b",        "n",        "1",        "2", ",",
-                              "\"", " ", "\xC3\xA9", "\xC3\x9F", "\xC4\xB1", "z", "e\xCC\x81"};
+const char* const kTyped[] = {"a",
+                              "A",
+                              "b",
+                              "n",
+                              "1",
+                              "2",
+                              ",",
+                              "\"",
+                              " ",
+                              "\xC3\xA9",
+                              "\xC3\x9F",
+                              "\xC4\xB1",
+                              "z",
+                              "e\xCC\x81",
+                              "\xD8\xA8",           // beh
+                              "\xD7\x90",           // alef
+                              "\xE2\x80\xAE",       // right-to-left override
+                              "\xCC\x81",           // a combining mark alone
+                              "\xE6\x97\xA5",       // 日
+                              "\xF0\x9F\x91\x8D"};  // 👍
 // An input method's preedits (the empty one cancels); the next typed text commits.
 const char* const kComposed[] = {"k", "\xE6\x97\xA5", "", "\xE0\xA4\x95\xE0\xA5\x8D"};
 

@@ -312,6 +312,58 @@ TEST_F(EditTest, SelectionIsHighlightedWhileFocused) {
   EXPECT_EQ(host.session.Pixel(inside.x, inside.y), GetSysColor(COLOR_WINDOW));
 }
 
+// "ab אב cd": the text and the selection stay logical while the Hebrew word is shown
+// right to left, so the caret, a click and the highlight follow the letters on screen.
+TEST_F(EditTest, MixedDirectionTextPlacesCaretSelectionAndClicksVisually) {
+  HWND e = MakeEdit(0, "ab \xD7\x90\xD7\x91 cd");  // alef at 3, bet at 5, space at 7
+  host.Click(e, 5, 5);
+  auto x = [&](WPARAM pos) { return GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, pos, 0)); };
+  const int start = x(3), afterAlef = x(5), afterBet = x(7), beforeC = x(8);
+  EXPECT_EQ(afterBet, start);      // bet, typed last, stands at the word's left end
+  EXPECT_GT(afterAlef, afterBet);  // alef on its right
+  EXPECT_GT(beforeC, afterAlef);
+
+  SendMessage(e, EM_SETSEL, 5, 5);
+  host.session.RunUntilIdle();
+  POINT caret;
+  GetCaretPos(&caret);
+  EXPECT_EQ(caret.x, afterAlef);
+
+  host.Click(e, afterAlef + 1, 5);  // just right of the bet/alef border
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{5, 5}));
+
+  // Alef selected: its own place is highlighted, bet's is not.
+  SendMessage(e, EM_SETSEL, 3, 5);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{3, 5}));
+  const POINT inAlef = Host::Screen(e, afterAlef + 2, 1);
+  const POINT inBet = Host::Screen(e, afterBet + 2, 1);
+  EXPECT_EQ(host.session.Pixel(inAlef.x, inAlef.y), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(host.session.Pixel(inBet.x, inBet.y), GetSysColor(COLOR_WINDOW));
+}
+
+// An edit that reads right to left (its window style) shows "abc." with the full stop
+// on the left of the word, and its caret positions follow.
+TEST_F(EditTest, RightToLeftReadingWindowShowsTheTextInThatOrder) {
+  HWND e = host.Create("EDIT", WS_BORDER, RECT{10, 10, 210, 34}, 7, "abc.", WS_EX_RTLREADING);
+  HWND plain = MakeEdit(0, "abc.");
+  auto caret = [&](HWND h, DWORD pos) {
+    SetFocus(h);
+    SendMessage(h, EM_SETSEL, pos, pos);
+    host.session.RunUntilIdle();
+    POINT p;
+    GetCaretPos(&p);
+    return p.x;
+  };
+  EXPECT_LT(caret(e, 4), caret(e, 0));  // after the stop: its left edge, left of the word
+  EXPECT_GT(caret(plain, 4), caret(plain, 0));
+  // The word itself reads on, as wide as it always was.
+  EXPECT_EQ(caret(e, 3) - caret(e, 0), caret(plain, 3) - caret(plain, 0));
+  const int afterStop = caret(e, 4);
+  host.Click(e, afterStop + 1, 5);
+  EXPECT_EQ(Sel(e).first, 4u);
+}
+
 TEST_F(EditTest, MalformedTextIsShownAndEditedWithoutHarm) {
   HWND e = MakeEdit(0, "ok\xFF\xC3(\xE2\x82");
   host.session.RunUntilIdle();

@@ -288,8 +288,7 @@ constexpr UINT FW_SEMIBOLD = 600;
 constexpr UINT FW_EXTRABOLD = 800;
 constexpr UINT FW_HEAVY = 900;
 
-// Right-to-left reading order for ExtTextOut (drawn left to right here; kept so that
-// the flag travels as callers set it).
+// Right-to-left paragraph direction for ExtTextOut (DrawText's is DT_RTLREADING).
 constexpr UINT ETO_RTLREADING = 0x0080;
 
 }  // namespace win

@@ -30,7 +30,9 @@ class Attachment {
 
 class System {
  public:
-  explicit System(std::unique_ptr<Backend> backend, int screenWidth = 1024, int screenHeight = 768);
+  // `scale`: device pixels per logical pixel of every surface, fixed for the session.
+  explicit System(std::unique_ptr<Backend> backend, int screenWidth = 1024, int screenHeight = 768,
+                  double scale = 1);
   ~System();
   System(const System&) = delete;
   System& operator=(const System&) = delete;
@@ -44,6 +46,8 @@ class System {
   Backend& GetBackend() { return *backend_; }
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
+  // Device pixels per logical pixel (see Scale.h); the screen sizes above are logical.
+  double Scale() const { return scale_; }
   // The SDL backend gives the screen its window's size.
   void ResizeScreen(int width, int height);
   // The part of the screen not taken by the desktop's panels (SM_CXFULLSCREEN,
@@ -69,6 +73,7 @@ class System {
   std::unique_ptr<Backend> backend_;
   int screenWidth_;
   int screenHeight_;
+  double scale_ = 1;
   RECT workArea_{};  // empty: the whole screen
   std::unique_ptr<GdiState> gdi_;
   std::unique_ptr<WindowManager> windows_;

@@ -266,13 +266,20 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // ---------------------------------------------------------------------------
-// Text (Text.cpp, Font.cpp). Strings are UTF-8; invalid sequences are drawn as
-// replacement characters.
+// Text (Text.cpp, Font.cpp, Shaping.cpp). Strings are UTF-8; invalid sequences are drawn
+// as replacement characters. Characters the DC's font lacks come from a fallback face;
+// lines are shaped and shown in display order, reading left to right unless the call
+// (ETO_RTLREADING, DT_RTLREADING) or the DC's window (WS_EX_RTLREADING) asks otherwise.
+// Per-character arrays (`dx`) count characters (code points), in logical order.
 BOOL TextOut(HDC dc, int x, int y, std::string_view text);
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* r, std::string_view text,
                 const int* dx);
 int DrawText(HDC dc, std::string_view text, RECT* r, UINT format);
 BOOL GetTextExtentPoint32(HDC dc, std::string_view text, SIZE* size);
+// `fit` gets how many characters fit in `maxExtent`, `dx` (one per character) the
+// extent of the text up to and including each; either may be nullptr.
+BOOL GetTextExtentExPoint(HDC dc, std::string_view text, int maxExtent, int* fit, int* dx,
+                          SIZE* size);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm);
 int GetTextFace(HDC dc, std::string* face);
 

@@ -2,6 +2,8 @@
 # range. The caller has `work` (a scratch folder) and `xvfb_pid` (killed by its cleanup).
 #
 #   start_xvfb FIRST LAST    sets display=":N" and xvfb_pid, or leaves display empty
+#
+# XVFB_SCREEN (default 1024x768x24) sizes the screen; XVFB_ARGS adds options.
 
 # The server that answers on :N is ours: the lock file names our Xvfb. Another run may
 # start a server on the same number at the same moment; the loser exits, and without
@@ -17,7 +19,9 @@ start_xvfb() {
   display=""
   for ((n = $1; n <= $2; n++)); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # shellcheck disable=SC2086 # XVFB_ARGS is a list of options
+    Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-1024x768x24}" ${XVFB_ARGS:-} -nolisten tcp \
+      >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     deadline=$((SECONDS + 15))
     while kill -0 "$xvfb_pid" 2>/dev/null && ((SECONDS < deadline)); do

@@ -117,7 +117,7 @@ for f in ./usr/include/zelvo/zelvo/Zelvo.h ./usr/include/zelvo/platform/vcl/Form
   ./usr/bin/zelvo-demo; do
   grep -qx "$f" "$WORK/deb-contents.txt" || fail "the package lacks $f"
 done
-NEEDED="libc6 libstdc++6 libfreetype-dev libfontconfig-dev libpng-dev libutf8proc-dev pkg-config"
+NEEDED="libc6 libstdc++6 libfreetype-dev libfontconfig-dev libpng-dev libutf8proc-dev libharfbuzz-dev libfribidi-dev pkg-config"
 if [ -n "$ATSPI" ]; then
   for f in ./usr/lib/libzelvo_atspi.a ./usr/include/zelvo/platform/a11y/AtspiBridge.h \
     ./usr/lib/pkgconfig/zelvo-atspi.pc; do

@@ -58,6 +58,7 @@ class Measure {
   Measure& operator=(const Measure&) = delete;
   int Width(std::string_view text) const;
   int LineHeight() const;
+  HDC Dc() const { return dc_; }
 
  private:
   HDC dc_;

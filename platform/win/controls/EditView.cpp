@@ -2,9 +2,11 @@
 // scrolling that keeps the caret inside the formatting rectangle, the caret,
 // and painting with the colours the parent chooses.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/win/LineLayout.h"
 #include "platform/win/Unicode.h"
 #include "platform/win/Win.h"
 #include "platform/win/controls/EditImpl.h"
@@ -32,9 +34,26 @@ RECT DefaultFormat(const State& s) {
   return r;
 }
 
-// X of a position from the start of its line, before scrolling.
+bool ReadsRightToLeft(const State& s) {
+  return (GetWindowLongPtr(s.hwnd, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
+}
+
+// Where a position of the text falls in what is shown for its line (the same place,
+// unless password characters stand for the text).
+std::size_t ShownOffset(const State& s, std::size_t lineStart, std::size_t pos) {
+  if (!HasStyle(s.hwnd, ES_PASSWORD)) return pos - lineStart;
+  return Shown(s, lineStart, pos).size();
+}
+
+// The line that holds `lineStart` laid out as it is drawn.
+LineLayout LayOut(const State& s, const Measure& m, std::size_t lineStart) {
+  return LineLayout(m.Dc(), Shown(s, lineStart, s.model.LineEnd(lineStart)), ReadsRightToLeft(s));
+}
+
+// X of a position's caret from the start of its line, before scrolling.
 int LineX(const State& s, const Measure& m, std::size_t pos) {
-  return m.Width(Shown(s, s.model.LineStart(pos), pos));
+  const std::size_t start = s.model.LineStart(pos);
+  return LayOut(s, m, start).CaretX(ShownOffset(s, start, pos));
 }
 
 // The composition's place: the start of the selection it stands in for, on
@@ -68,7 +87,7 @@ int AlignShift(const State& s, const Measure& m, std::size_t lineStart) {
   if (!(style & (ES_RIGHT | ES_CENTER))) return 0;
   const RECT f = FormatRect(s);
   const int width = ComposingOnLine(s, lineStart) ? m.Width(Composed(s, lineStart).whole)
-                                                  : LineX(s, m, s.model.LineEnd(lineStart));
+                                                  : LayOut(s, m, lineStart).Width();
   const int room = (f.right - f.left) - 1 - width;
   if (room <= 0) return 0;
   return (style & ES_RIGHT) ? room : room / 2;
@@ -136,25 +155,24 @@ std::size_t PosFromClient(const State& s, const Measure& m, POINT p) {
   const std::size_t start = model.LineIndex(line);
   const std::size_t end = model.LineEnd(start);
   const int x = p.x - f.left + s.xOffset - AlignShift(s, m, start);
-  if (x <= 0) return start;
-  std::vector<std::size_t> stops;
-  for (std::size_t at = start;; at = model.CharRight(at)) {
-    stops.push_back(at);
+  const LineLayout layout = LayOut(s, m, start);
+  if (x <= 0 && layout.LeftToRight()) return start;
+  // The character boundary whose caret stands nearest to x; the later one on a tie,
+  // so that a click right of a character's middle lands after it.
+  const bool password = HasStyle(s.hwnd, ES_PASSWORD);
+  const std::size_t mark = password ? EncodeUtf8(s.passwordChar).size() : 0;
+  std::size_t best = start, shown = 0;
+  int bestDistance = -1;
+  for (std::size_t at = start, prev = start;; prev = at, at = model.CharRight(at)) {
+    if (password)
+      for (std::size_t i = prev; i < at; i = utf8::Next(model.Text(), i)) shown += mark;
+    else
+      shown = at - start;
+    const int d = std::abs(layout.CaretX(shown) - x);
+    if (bestDistance < 0 || d <= bestDistance) best = at, bestDistance = d;
     if (at >= end) break;
   }
-  // The last boundary left of x, then the nearer side of its character.
-  std::size_t lo = 0, hi = stops.size() - 1;
-  while (lo < hi) {
-    const std::size_t mid = (lo + hi + 1) / 2;
-    if (m.Width(Shown(s, start, stops[mid])) <= x)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  if (lo + 1 >= stops.size()) return end;
-  const int left = m.Width(Shown(s, start, stops[lo]));
-  const int right = m.Width(Shown(s, start, stops[lo + 1]));
-  return (x - left) * 2 < (right - left) ? stops[lo] : stops[lo + 1];
+  return best;
 }
 
 void UpdateCaret(State& s) {
@@ -190,8 +208,8 @@ void ScrollToCaret(State& s) {
   else if (x - s.xOffset >= width)
     s.xOffset = x - width + 1 + width / 4;
   // Do not leave blank room right of the text once it shrank.
-  const int lineWidth =
-      LineX(s, m, s.model.LineEnd(s.model.Caret())) + (s.composing ? m.Width(s.preedit) : 0);
+  const int lineWidth = LayOut(s, m, s.model.LineStart(s.model.Caret())).Width() +
+                        (s.composing ? m.Width(s.preedit) : 0);
   if (!s.model.Multiline() && s.xOffset > 0 && lineWidth - s.xOffset < width - 1)
     s.xOffset = std::max(0, std::max(lineWidth - width + 1, x - width + 1));
   if (s.model.Multiline()) {
@@ -290,13 +308,39 @@ void PaintLines(const State& s, HDC dc, const RECT& f, const RECT& clip) {
     ExtTextOut(dc, x0, y, reading, nullptr, Shown(s, start, end), nullptr);
     if (!showSelection || s.composing || selEnd <= start || selStart > end) continue;
     const std::size_t a = std::max(selStart, start), b = std::min(selEnd, end);
-    const int xa = x0 + m.Width(Shown(s, start, a));
-    int xb = x0 + m.Width(Shown(s, start, b));
-    if (selEnd > end && line + 1 < lines) xb += m.Width(" ");  // the selected line break
-    RECT hl{xa, y, xb, y + lh};
-    FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
-    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    ExtTextOut(dc, xa, y, reading, nullptr, Shown(s, a, b), nullptr);
+    const LineLayout layout = LayOut(s, m, start);
+    const bool lineBreak = selEnd > end && line + 1 < lines;  // the selected line break
+    if (layout.LeftToRight()) {
+      const int xa = x0 + layout.CaretX(ShownOffset(s, start, a));
+      int xb = x0 + layout.CaretX(ShownOffset(s, start, b));
+      if (lineBreak) xb += m.Width(" ");
+      RECT hl{xa, y, xb, y + lh};
+      FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
+      SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      ExtTextOut(dc, xa, y, reading, nullptr, Shown(s, a, b), nullptr);
+      continue;
+    }
+    // Mixed directions: the selection is the visual pieces its characters cover, each
+    // highlighted and the line drawn again inside it, so that every glyph keeps the
+    // shape and place it has in the whole line.
+    std::vector<LineLayout::Piece> pieces =
+        layout.SelectionPieces(ShownOffset(s, start, a), ShownOffset(s, start, b));
+    if (lineBreak) {
+      const int space = m.Width(" ");
+      if (ReadsRightToLeft(s))
+        pieces.insert(pieces.begin(), LineLayout::Piece{-space, 0});
+      else
+        pieces.push_back(LineLayout::Piece{layout.Width(), layout.Width() + space});
+    }
+    for (const LineLayout::Piece& piece : pieces) {
+      RECT hl{x0 + piece.left, y, x0 + piece.right, y + lh};
+      FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
+      const int inner = SaveDC(dc);
+      IntersectClipRect(dc, hl.left, hl.top, hl.right, hl.bottom);
+      SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      ExtTextOut(dc, x0, y, reading, nullptr, Shown(s, start, end), nullptr);
+      RestoreDC(dc, inner);
+    }
   }
 }
 

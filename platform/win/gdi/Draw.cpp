@@ -183,7 +183,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   Canvas cv = gdi::CanvasOf(*d);
   COLORREF* p = cv.At(x, y);
   if (!p) return CLR_INVALID;
-  *p = color & 0x00FFFFFF;
+  cv.Fill(RECT{x, y, x + 1, y + 1}, color, R2_COPYPEN);
   return *p;
 }
 

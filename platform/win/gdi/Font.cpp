@@ -5,6 +5,9 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+#include <hb-ot.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,8 +16,9 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/win/WinConst.h"
 #include "platform/win/Unicode.h"
+#include "platform/win/WinConst.h"
+#include "platform/win/gdi/Shaping.h"
 
 namespace win {
 
@@ -23,12 +27,23 @@ namespace win {
 
 struct FontFace {
   FT_Face ft = nullptr;
+  std::string path;
+  int index = 0;  // within a collection file
+  FontEngine* engine = nullptr;
+  std::map<double, FontFace*> scaled;  // this face at larger sizes, owned by the engine
   bool emboldenSynth = false;
   bool obliqueSynth = false;
-  std::unordered_map<char32_t, Glyph> glyphs;
+  // Colour bitmap strikes (emoji) are made at one size and scaled to the em.
+  bool colourStrike = false;
+  double strikeScale = 1;
+  int emPx64 = 0;                              // the em in 1/64 pixel
+  std::unordered_map<char32_t, Glyph> glyphs;  // by character, for the ASCII path
+  std::unordered_map<std::uint32_t, Glyph> byIndex;
+  hb_font_t* hb = nullptr;
   Glyph empty;
 
   ~FontFace() {
+    if (hb) hb_font_destroy(hb);
     if (ft) FT_Done_Face(ft);
   }
 };
@@ -127,6 +142,21 @@ std::string FcMatchFile(const std::string& family, bool bold, bool italic, bool 
 
 int RoundDiv(double v) { return static_cast<int>(std::lround(v)); }
 
+// The fallback charsets alive in the process. Fontconfig keeps a set's pages behind
+// offsets, which leak checkers cannot follow, so a program that ends without destroying
+// its System (the fuzzers do) has what is left freed at exit, before FcFini.
+std::set<FcCharSet*>& LiveCharsets() {
+  static std::set<FcCharSet*>* live = [] {
+    auto* set = new std::set<FcCharSet*>;
+    std::atexit([] {
+      for (FcCharSet* cs : LiveCharsets()) FcCharSetDestroy(cs);
+      LiveCharsets().clear();
+    });
+    return set;
+  }();
+  return *live;
+}
+
 }  // namespace
 
 FontEngine::FontEngine() {
@@ -137,6 +167,11 @@ FontEngine::FontEngine() {
 FontEngine::~FontEngine() {
   instances_.clear();
   faces_.clear();
+  for (auto& [key, fonts] : sorted_)
+    // Unless the exit handler freed it already (a System that outlives it).
+    for (SortedFont& f : fonts)
+      if (LiveCharsets().erase(static_cast<FcCharSet*>(f.charset)) != 0)
+        FcCharSetDestroy(static_cast<FcCharSet*>(f.charset));
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
@@ -173,15 +208,27 @@ FontEngine::FoundFile FontEngine::FindFile(const std::string& face, bool bold, b
   return found;
 }
 
-FontFace* FontEngine::LoadFace(const std::string& path, int sizeKey, bool embolden, bool oblique) {
+FontFace* FontEngine::LoadFace(const std::string& path, int sizeKey, bool embolden, bool oblique,
+                               int index) {
   // Synthesised styles render different glyphs: they get faces of their own.
-  auto key = std::make_pair(path + (embolden ? "|B" : "") + (oblique ? "|I" : ""), sizeKey);
+  auto key = std::make_pair(
+      path + "#" + std::to_string(index) + (embolden ? "|B" : "") + (oblique ? "|I" : ""), sizeKey);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
   FontFace* result = nullptr;
   FT_Face ft = nullptr;
-  if (library_ && FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), 0, &ft) == 0) {
-    if (sizeKey > 0) FT_Set_Char_Size(ft, 0, sizeKey, 72, 72);  // 26.6 pixels at 72 dpi
+  if (library_ && FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), index, &ft) == 0) {
     auto face = std::make_unique<FontFace>();
+    face->path = path;
+    face->index = index;
+    face->engine = this;
+    face->emPx64 = sizeKey;
+    if (sizeKey > 0 && FT_IS_SCALABLE(ft)) {
+      FT_Set_Char_Size(ft, 0, sizeKey, 72, 72);  // 26.6 pixels at 72 dpi
+    } else if (sizeKey > 0 && ft->num_fixed_sizes > 0 && FT_Select_Size(ft, 0) == 0 &&
+               ft->size->metrics.y_ppem > 0) {
+      face->colourStrike = FT_HAS_COLOR(ft);
+      face->strikeScale = sizeKey / 64.0 / ft->size->metrics.y_ppem;
+    }
     face->ft = ft;
     face->emboldenSynth = embolden;
     face->obliqueSynth = oblique;
@@ -275,32 +322,206 @@ std::shared_ptr<FontInstance> FontEngine::Resolve(const LOGFONT& lf) {
   inst->face = LoadFace(path, sizeKey, bold && !fileBold, italic && !fileItalic);
   tm.tmAveCharWidth = avgWidth > 0 ? RoundDiv(avgWidth * scale) : inst->Advance(U'x');
   if (tm.tmAveCharWidth <= 0) tm.tmAveCharWidth = std::max(1, RoundDiv(emPx / 2));
+  inst->engine_ = this;
+  inst->family_ = ft->family_name ? ft->family_name : "";
+  inst->sizeKey_ = sizeKey;
+  inst->bold_ = bold;
+  inst->italic_ = italic;
   instances_[key] = inst;
   return inst;
+}
+
+FontFace* FontEngine::Fallback(const std::string& family, const std::string& lang, bool bold,
+                               bool italic, int sizeKey, char32_t cp, const FontFace* except) {
+  const std::string key = family + "|" + lang + (bold ? "|b" : "|n") + (italic ? "i" : "r");
+  auto it = sorted_.find(key);
+  if (it == sorted_.end()) {
+    // The faces that fill the family's gaps, best first; fontconfig drops those that add
+    // no characters to the ones before them.
+    std::vector<SortedFont> fonts;
+    if (FcPattern* pat = FcPatternCreate()) {
+      FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+      if (!lang.empty())
+        FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
+      FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+      FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+      FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+      FcDefaultSubstitute(pat);
+      FcResult result = FcResultNoMatch;
+      if (FcFontSet* set = FcFontSort(nullptr, pat, FcTrue, nullptr, &result)) {
+        for (int i = 0; i < set->nfont; ++i) {
+          FcPattern* f = set->fonts[i];
+          FcChar8* file = nullptr;
+          FcChar8* format = nullptr;
+          FcCharSet* cs = nullptr;
+          if (FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch ||
+              FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch)
+            continue;
+          // Only OpenType faces: HarfBuzz shapes them with their own tables.
+          if (FcPatternGetString(f, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+              std::string(reinterpret_cast<const char*>(format)) != "TrueType" &&
+              std::string(reinterpret_cast<const char*>(format)) != "CFF")
+            continue;
+          SortedFont sf;
+          sf.file = reinterpret_cast<const char*>(file);
+          FcPatternGetInteger(f, FC_INDEX, 0, &sf.index);
+          int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+          FcPatternGetInteger(f, FC_WEIGHT, 0, &weight);
+          FcPatternGetInteger(f, FC_SLANT, 0, &slant);
+          sf.bold = weight >= FC_WEIGHT_DEMIBOLD;
+          sf.italic = slant != FC_SLANT_ROMAN;
+          // A copy of our own: fontconfig's cached sets must all be let go before FcFini,
+          // and a program may end without destroying its System.
+          FcCharSet* empty = FcCharSetCreate();
+          sf.charset = FcCharSetUnion(cs, empty);
+          FcCharSetDestroy(empty);
+          if (!sf.charset) continue;
+          LiveCharsets().insert(static_cast<FcCharSet*>(sf.charset));
+          fonts.push_back(std::move(sf));
+        }
+        FcFontSetDestroy(set);
+      }
+      FcPatternDestroy(pat);
+    }
+    it = sorted_.emplace(key, std::move(fonts)).first;
+  }
+  for (const SortedFont& f : it->second) {
+    if (!FcCharSetHasChar(static_cast<FcCharSet*>(f.charset), cp)) continue;
+    if (except && f.file == except->path) continue;
+    FontFace* face = LoadFace(f.file, sizeKey, bold && !f.bold, italic && !f.italic, f.index);
+    if (face && FT_Get_Char_Index(face->ft, cp) != 0) return face;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Fallback
+
+namespace {
+
+// The language fontconfig sorts a script's fallback by, so that each script gets the
+// face made for it (Han in a Japanese face, emoji in the colour face).
+const char* LangOfScript(std::uint32_t script) {
+  switch (script) {
+    case HB_SCRIPT_ARABIC:
+      return "ar";
+    case HB_SCRIPT_HEBREW:
+      return "he";
+    case HB_SCRIPT_DEVANAGARI:
+      return "hi";
+    case HB_SCRIPT_BENGALI:
+      return "bn";
+    case HB_SCRIPT_TAMIL:
+      return "ta";
+    case HB_SCRIPT_THAI:
+      return "th";
+    case HB_SCRIPT_HAN:
+    case HB_SCRIPT_HIRAGANA:
+    case HB_SCRIPT_KATAKANA:
+      return "ja";
+    case HB_SCRIPT_HANGUL:
+      return "ko";
+    case HB_SCRIPT_GREEK:
+      return "el";
+    case HB_SCRIPT_CYRILLIC:
+      return "ru";
+    case HB_SCRIPT_ARMENIAN:
+      return "hy";
+    case HB_SCRIPT_GEORGIAN:
+      return "ka";
+    case HB_TAG('Z', 's', 'y', 'e'):
+      return "und-zsye";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+FontInstance::FontInstance() = default;
+FontInstance::~FontInstance() = default;
+
+bool FontInstance::IsSimple(std::u32string_view text) {
+  for (char32_t c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+FontFace* FontInstance::FaceFor(char32_t cp, std::uint32_t script, bool emoji) {
+  if (!face) return nullptr;
+  if (emoji && engine_) {
+    if (!colourLooked_) {
+      colourLooked_ = true;
+      // The face fontconfig puts first for emoji, if it is a colour one.
+      FontFace* f =
+          engine_->Fallback(family_, "und-zsye", false, false, sizeKey_, U'\U0001F600', nullptr);
+      colourFace_ = f && IsColour(*f) ? f : nullptr;
+    }
+    if (colourFace_ && HasChar(*colourFace_, cp)) return colourFace_;
+  }
+  if (cp < 0x80 || HasChar(*face, cp)) return face;
+  if (!engine_) return face;
+  if (auto it = byScript_.find(script);
+      it != byScript_.end() && it->second && HasChar(*it->second, cp))
+    return it->second;
+  if (auto it = byChar_.find(cp); it != byChar_.end()) return it->second;
+  FontFace* found =
+      engine_->Fallback(family_, LangOfScript(script), bold_, italic_, sizeKey_, cp, face);
+  if (!found) found = face;  // no installed face has it: the selected face's missing glyph
+  if (!byScript_.count(script) && found != face) byScript_[script] = found;
+  // The per-character table only holds what the script's own face could not give.
+  if (byChar_.size() > 4096) byChar_.clear();
+  byChar_[cp] = found;
+  return found;
 }
 
 // ---------------------------------------------------------------------------
 // Glyphs
 
-const Glyph& FontInstance::GetGlyph(char32_t cp) {
-  if (!face) {
-    static Glyph synthetic;
-    synthetic.advance = cp < 0x20 ? 0 : std::max<int>(1, tm.tmAveCharWidth);
-    return synthetic;
+namespace {
+
+// Box-filters a premultiplied BGRA bitmap down by `scale` (< 1).
+void ScaleColour(const FT_Bitmap& bm, double scale, Glyph& g) {
+  const int sw = static_cast<int>(bm.width), sh = static_cast<int>(bm.rows);
+  g.width = std::max(1, static_cast<int>(std::lround(sw * scale)));
+  g.height = std::max(1, static_cast<int>(std::lround(sh * scale)));
+  g.colour.assign(static_cast<size_t>(g.width) * g.height, 0);
+  for (int ty = 0; ty < g.height; ++ty) {
+    const int y0 = ty * sh / g.height, y1 = std::max(y0 + 1, (ty + 1) * sh / g.height);
+    for (int tx = 0; tx < g.width; ++tx) {
+      const int x0 = tx * sw / g.width, x1 = std::max(x0 + 1, (tx + 1) * sw / g.width);
+      unsigned sum[4] = {};
+      for (int y = y0; y < y1; ++y) {
+        const unsigned char* p = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch + x0 * 4;
+        for (int x = x0; x < x1; ++x, p += 4)
+          for (int c = 0; c < 4; ++c) sum[c] += p[c];
+      }
+      const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+      const unsigned b = sum[0] / n, gr = sum[1] / n, r = sum[2] / n, a = sum[3] / n;
+      g.colour[static_cast<size_t>(ty) * g.width + tx] = a << 24 | b << 16 | gr << 8 | r;
+    }
   }
-  if (auto it = face->glyphs.find(cp); it != face->glyphs.end()) return it->second;
-  Glyph& g = face->glyphs[cp];
-  if (cp < 0x20) return g;  // control characters take no room and show nothing
-  FT_Face ft = face->ft;
-  const FT_UInt index = FT_Get_Char_Index(ft, cp);
-  if (FT_Load_Glyph(ft, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
+}
+
+void Render(FontFace& face, FT_UInt index, Glyph& g) {
+  FT_Face ft = face.ft;
+  const FT_Int32 flags =
+      face.colourStrike ? FT_LOAD_DEFAULT | FT_LOAD_COLOR : FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
+  if (FT_Load_Glyph(ft, index, flags) != 0) return;
   FT_GlyphSlot slot = ft->glyph;
-  if (face->obliqueSynth) FT_GlyphSlot_Oblique(slot);
-  if (face->emboldenSynth) FT_GlyphSlot_Embolden(slot);
-  g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+  if (face.obliqueSynth) FT_GlyphSlot_Oblique(slot);
+  if (face.emboldenSynth) FT_GlyphSlot_Embolden(slot);
+  g.advance = static_cast<int>(std::lround(slot->advance.x * face.strikeScale / 64.0));
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+    return;
   const FT_Bitmap& bm = slot->bitmap;
-  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+  if (bm.pixel_mode == FT_PIXEL_MODE_BGRA && bm.pitch > 0) {
+    ScaleColour(bm, face.strikeScale, g);
+    g.left = static_cast<int>(std::lround(slot->bitmap_left * face.strikeScale));
+    g.top = static_cast<int>(std::lround(slot->bitmap_top * face.strikeScale));
+    return;
+  }
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return;
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
   g.width = static_cast<int>(bm.width);
@@ -311,14 +532,72 @@ const Glyph& FontInstance::GetGlyph(char32_t cp) {
     if (bm.pitch < 0) row = bm.buffer + static_cast<ptrdiff_t>(g.height - 1 - y) * -bm.pitch;
     std::copy(row, row + g.width, g.coverage.begin() + static_cast<ptrdiff_t>(y) * g.width);
   }
+}
+
+}  // namespace
+
+const Glyph& GlyphAt(FontFace& face, std::uint32_t index) {
+  if (auto it = face.byIndex.find(index); it != face.byIndex.end()) return it->second;
+  Glyph& g = face.byIndex[index];
+  Render(face, index, g);
   return g;
 }
 
-int FontInstance::Width(const std::u32string& text) {
-  int w = 0;
-  for (char32_t c : text) w += Advance(c);
-  return w;
+bool HasChar(FontFace& face, char32_t cp) { return FT_Get_Char_Index(face.ft, cp) != 0; }
+
+std::uint32_t GlyphIndex(FontFace& face, char32_t cp) { return FT_Get_Char_Index(face.ft, cp); }
+
+bool IsColour(const FontFace& face) { return face.colourStrike; }
+
+FontFace* FontEngine::LoadScaled(const FontFace& face, double scale) {
+  const int sizeKey = std::max(1, RoundDiv(face.emPx64 * scale));
+  return LoadFace(face.path, sizeKey, face.emboldenSynth, face.obliqueSynth, face.index);
 }
+
+FontFace* ScaledFace(FontFace& face, double scale) {
+  if (scale == 1 || !face.engine || face.emPx64 <= 0) return &face;
+  auto [it, added] = face.scaled.try_emplace(scale, nullptr);
+  if (added) it->second = face.engine->LoadScaled(face, scale);
+  return it->second ? it->second : &face;
+}
+
+int EmboldenAdvance(const FontFace& face) {
+  // What FreeType's emboldening adds to an outline glyph's advance.
+  if (!face.emboldenSynth || !face.ft->size) return 0;
+  return static_cast<int>(FT_MulFix(face.ft->units_per_EM, face.ft->size->metrics.y_scale) / 24);
+}
+
+hb_font_t* HarfBuzzFont(FontFace& face) {
+  if (face.hb) return face.hb;
+  if (face.colourStrike) {
+    // A bitmap strike: HarfBuzz's own metrics, scaled to the em we draw at.
+    hb_face_t* hf = hb_ft_face_create_referenced(face.ft);
+    face.hb = hb_font_create(hf);
+    hb_face_destroy(hf);
+    hb_font_set_scale(face.hb, face.emPx64, face.emPx64);
+  } else {
+    // FreeType's hinted advances (HarfBuzz asks for unhinted ones unless told), so that
+    // shaped text measures as its glyphs draw and as the same text on the ASCII path.
+    face.hb = hb_ft_font_create_referenced(face.ft);
+    hb_ft_font_set_load_flags(face.hb, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
+  }
+  return face.hb;
+}
+
+const Glyph& FontInstance::GetGlyph(char32_t cp) {
+  if (!face) {
+    static Glyph synthetic;
+    synthetic.advance = cp < 0x20 ? 0 : std::max<int>(1, tm.tmAveCharWidth);
+    return synthetic;
+  }
+  if (auto it = face->glyphs.find(cp); it != face->glyphs.end()) return it->second;
+  Glyph& g = face->glyphs[cp];
+  if (cp < 0x20) return g;  // control characters take no room and show nothing
+  Render(*face, FT_Get_Char_Index(face->ft, cp), g);
+  return g;
+}
+
+int FontInstance::Width(const std::u32string& text) { return ShapedWidth(*this, text, false); }
 
 int FontInstance::Width(std::string_view utf8) {
   if (!asciiKnown_) {
@@ -328,7 +607,7 @@ int FontInstance::Width(std::string_view utf8) {
   int w = 0;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (byte >= 128) return w + Width(DecodeUtf8(utf8.substr(i)));
+    if (byte >= 128) return Width(DecodeUtf8(utf8));
     w += asciiAdvance_[byte];
   }
   return w;

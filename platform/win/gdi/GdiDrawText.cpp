@@ -52,12 +52,11 @@ bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
 
 class Layout {
  public:
-  Layout(FontInstance& font, const Shown& shown) : font_(font), shown_(shown) {}
+  Layout(FontInstance& font, const Shown& shown, bool rtl)
+      : font_(font), shown_(shown), rtl_(rtl) {}
 
   int Width(size_t begin, size_t end) const {
-    int w = 0;
-    for (size_t i = begin; i < end; ++i) w += font_.Advance(shown_.text[i]);
-    return w;
+    return ShapedWidth(font_, std::u32string_view(shown_.text).substr(begin, end - begin), rtl_);
   }
 
   // Splits into lines at line breaks (unless single-line) and, with word
@@ -115,6 +114,7 @@ class Layout {
 
   FontInstance& font_;
   const Shown& shown_;
+  bool rtl_;
 };
 
 }  // namespace
@@ -125,7 +125,8 @@ int DrawText(HDC dc, std::string_view text, RECT* r, UINT format) {
   FontInstance& font = gdi::FontOf(*d);
   const TEXTMETRIC& tm = font.tm;
   const Shown shown = Prepare(DecodeUtf8(text), format);
-  const Layout layout(font, shown);
+  const bool rtl = (format & DT_RTLREADING) || gdi::ReadsRightToLeft(*d);
+  const Layout layout(font, shown, rtl);
   const int boxWidth = r->right - r->left;
   const std::vector<Line> lines = layout.Lines(format, boxWidth);
   const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
@@ -135,6 +136,7 @@ int DrawText(HDC dc, std::string_view text, RECT* r, UINT format) {
   struct Out {
     std::u32string text;
     std::vector<bool> marked;
+    std::shared_ptr<const ShapedLine> line;
     int width = 0;
   };
   std::vector<Out> outs;
@@ -144,16 +146,23 @@ int DrawText(HDC dc, std::string_view text, RECT* r, UINT format) {
     o.text = shown.text.substr(l.begin, l.end - l.begin);
     o.marked.assign(shown.marked.begin() + static_cast<std::ptrdiff_t>(l.begin),
                     shown.marked.begin() + static_cast<std::ptrdiff_t>(l.end));
-    o.width = layout.Width(l.begin, l.end);
+    o.line = ShapeLine(font, o.text, rtl);
+    o.width = o.line->width;
     if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) && o.width > boxWidth) {
-      const int dots = font.Width(U"...");
-      while (!o.text.empty() && font.Width(o.text) + dots > boxWidth) {
-        o.text.pop_back();
-        o.marked.pop_back();
+      // Keep the characters whose widths, in reading order, leave room for the dots:
+      // one pass over the shaped line, whatever its length.
+      const int dots = ShapedWidth(font, U"...", false);
+      size_t keep = 0;
+      for (int used = 0; keep < o.text.size(); ++keep) {
+        used += o.line->right[keep] - o.line->left[keep];
+        if (used + dots > boxWidth) break;
       }
+      o.text.resize(keep);
+      o.marked.resize(keep);
       o.text += U"...";
       o.marked.resize(o.text.size(), false);
-      o.width = font.Width(o.text);
+      o.line = ShapeLine(font, o.text, rtl);
+      o.width = o.line->width;
     }
     maxWidth = std::max(maxWidth, o.width);
     outs.push_back(std::move(o));
@@ -186,7 +195,7 @@ int DrawText(HDC dc, std::string_view text, RECT* r, UINT format) {
     how.top = y;
     how.opaqueCells = d->state.bkMode == static_cast<int>(OPAQUE);
     how.underlined = &o.marked;
-    gdi::PaintText(*d, cv, font, o.text, how);
+    gdi::PaintLine(*d, cv, font, o.text, *o.line, how);
     y += lineHeight;
   }
   // With vertical placement the result is where the text ends below the top.

@@ -38,25 +38,35 @@ void Glyph(UINT state, F&& draw) {
   }
 }
 
-BOOL ScrollButton(HDC dc, gdi::Canvas& cv, const RECT& r, UINT state) {
+BOOL ScrollButton(HDC dc, gdi::Canvas& logical, const RECT& logicalRect, UINT state) {
   const UINT part = state & kPartMask;
   const bool pushed = (state & DFCS_PUSHED) != 0;
-  DrawFace(dc, r, state, pushed);
+  DrawFace(dc, logicalRect, state, pushed);
   if (part == DFCS_SCROLLSIZEGRIP) return TRUE;
+  // On a scaled surface the arrow keeps its logical size but is laid out in device pixels,
+  // so that its slopes step by one device pixel; its offsets (pushed, embossed) stay one
+  // logical pixel.
+  gdi::Canvas cv = logical.scale == 1 ? logical : gdi::DeviceView(logical);
+  const RECT r = logical.scale == 1 ? logicalRect : logical.DeviceRect(logicalRect);
+  const int one = std::max(1, static_cast<int>(logical.scale));
   const int w = r.right - r.left;
   const int h = r.bottom - r.top;
   // A 16-pixel button gets a 7-wide, 4-high arrow; the arrow scales with the
   // smaller side.
-  const int depth = std::max(1, (std::min(w, h) - 2) / 3);
+  const int side =
+      std::min(logicalRect.right - logicalRect.left, logicalRect.bottom - logicalRect.top);
+  const int logicalDepth = std::max(1, (side - 2) / 3);
+  const int depth = std::max(1, static_cast<int>(std::lround(logicalDepth * logical.scale)));
   const int span = 2 * depth - 1;
   const bool vertical =
       part == DFCS_SCROLLUP || part == DFCS_SCROLLDOWN || part == DFCS_SCROLLCOMBOBOX;
   const int boxW = vertical ? span : depth;
   const int boxH = vertical ? depth : span;
-  const int shift = pushed ? 1 : 0;
+  const int shift = pushed ? one : 0;
   const int left = r.left + (w - boxW) / 2 + shift;
   const int top = r.top + (h - boxH) / 2 + shift;
-  Glyph(state, [&](int dx, int dy, COLORREF c) {
+  Glyph(state, [&](int ox, int oy, COLORREF c) {
+    const int dx = ox * one, dy = oy * one;
     for (int k = 0; k < depth; ++k) {
       switch (part) {
         case DFCS_SCROLLUP:  // the point at the top

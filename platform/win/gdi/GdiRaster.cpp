@@ -63,13 +63,12 @@ COLORREF Rop3(unsigned index, COLORREF pat, COLORREF src, COLORREF dst) {
 
 COLORREF* Canvas::At(int x, int y) {
   if (!surface) return nullptr;
-  const int sx = x + dx;
-  const int sy = y + dy;
-  if (!clip.Contains(sx, sy)) return nullptr;
-  return &surface->At(sx, sy);
+  if (!clip.Contains(x + dx, y + dy)) return nullptr;
+  return &surface->At(DeviceX(x), DeviceY(y));
 }
 
 void Canvas::Plot(int x, int y, COLORREF color, int rop2) {
+  if (scale != 1) return Fill(RECT{x, y, x + 1, y + 1}, color, rop2);
   if (COLORREF* p = At(x, y)) *p = Rop2(rop2, color, *p);
 }
 
@@ -102,7 +101,7 @@ Region ClipOf(Dc& dc, Surface** surface, int* dx, int* dy) {
   if (dc.memory) {
     if (Object* bmp = Find(dc.state.bitmap, Kind::Bitmap, true)) {
       s = &bmp->bitmap;
-      visible = Region(RECT{0, 0, s->Width(), s->Height()});
+      visible = Region(RECT{0, 0, s->LogicalWidth(), s->LogicalHeight()});
     }
   } else {
     s = dc.target.surface;
@@ -120,10 +119,20 @@ Region ClipOf(Dc& dc, Surface** surface, int* dx, int* dy) {
   return visible;
 }
 
+Canvas DeviceView(const Canvas& cv) {
+  Canvas d;
+  d.surface = cv.surface;
+  for (const RECT& r : cv.clip.Rects()) d.clip.Union(ToDevice(r, cv.scale));
+  return d;
+}
+
 Canvas CanvasOf(Dc& dc) {
   Canvas c;
   c.clip = ClipOf(dc, &c.surface, &c.dx, &c.dy);
-  if (c.surface) c.clip.Intersect(RECT{0, 0, c.surface->Width(), c.surface->Height()});
+  if (c.surface) {
+    c.clip.Intersect(RECT{0, 0, c.surface->LogicalWidth(), c.surface->LogicalHeight()});
+    c.scale = c.surface->Scale();
+  }
   return c;
 }
 

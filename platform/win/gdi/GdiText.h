@@ -6,6 +6,7 @@
 
 #include "platform/win/gdi/Font.h"
 #include "platform/win/gdi/GdiRaster.h"
+#include "platform/win/gdi/Shaping.h"
 
 namespace win::gdi {
 
@@ -20,8 +21,16 @@ struct TextPaint {
   const std::vector<bool>* underlined = nullptr;  // per character: an accelerator mark
 };
 
-// Draws `text` in the DC's text colour; returns the width drawn.
+// Draws `text` in the DC's text colour, character by character at the font's
+// advances or the given ones, each from the face that has it; returns the width drawn.
 int PaintText(Dc& dc, Canvas& cv, FontInstance& font, const std::u32string& text,
               const TextPaint& how);
+// Draws a shaped line (the ASCII path of `text` as PaintText does); returns its width.
+int PaintLine(Dc& dc, Canvas& cv, FontInstance& font, const std::u32string& text,
+              const ShapedLine& line, const TextPaint& how);
+
+// Whether text on this DC reads right to left without being asked: the DC belongs to
+// a window with WS_EX_RTLREADING.
+bool ReadsRightToLeft(const Dc& dc);
 
 }  // namespace win::gdi

@@ -1,5 +1,7 @@
 // TextOut, ExtTextOut, text measuring and metrics. Glyphs are antialiased
 // coverage blended with the text colour onto the destination.
+#include <hb.h>
+
 #include <algorithm>
 
 #include "platform/win/gdi/GdiText.h"
@@ -30,29 +32,118 @@ inline COLORREF Blend(COLORREF dst, COLORREF src, unsigned a) {
   return ch(0) | ch(8) | ch(16);
 }
 
+// A colour glyph's premultiplied pixels over the destination.
+inline COLORREF Over(COLORREF dst, std::uint32_t src) {
+  const unsigned a = src >> 24;
+  if (a == 0) return dst;
+  const unsigned inv = 255 - a;
+  auto ch = [&](int shift) {
+    const unsigned d = (dst >> shift) & 0xFF;
+    const unsigned s = (src >> shift) & 0xFF;
+    return std::min(255u, s + (d * inv + 127) / 255) << shift;
+  };
+  return ch(0) | ch(8) | ch(16);
+}
+
+// Glyph pixels are device pixels: `penX` and `baseline` are device coordinates of the
+// surface, and on a scaled surface the glyph comes from the face loaded at the device size.
 void BlendGlyph(Canvas& cv, const Glyph& g, int penX, int baseline, COLORREF color) {
   if (g.width == 0 || g.height == 0) return;
   const int gx = penX + g.left;
   const int gy = baseline - g.top;
-  cv.ForEachClipped(RECT{gx, gy, gx + g.width, gy + g.height}, [&](const RECT& s) {
+  if (!g.colour.empty()) {
+    cv.ForEachClippedDevice(RECT{gx, gy, gx + g.width, gy + g.height}, [&](const RECT& s) {
+      for (int y = s.top; y < s.bottom; ++y) {
+        COLORREF* row = cv.surface->Row(y);
+        const std::uint32_t* px =
+            g.colour.data() + static_cast<size_t>(y - gy) * g.width + (s.left - gx);
+        for (int x = s.left; x < s.right; ++x, ++px) row[x] = Over(row[x], *px);
+      }
+    });
+    return;
+  }
+  cv.ForEachClippedDevice(RECT{gx, gy, gx + g.width, gy + g.height}, [&](const RECT& s) {
     for (int y = s.top; y < s.bottom; ++y) {
       COLORREF* row = cv.surface->Row(y);
       const std::uint8_t* cov =
-          g.coverage.data() + static_cast<size_t>(y - cv.dy - gy) * g.width + (s.left - cv.dx - gx);
+          g.coverage.data() + static_cast<size_t>(y - gy) * g.width + (s.left - gx);
       for (int x = s.left; x < s.right; ++x, ++cov)
         if (const unsigned a = *cov) row[x] = Blend(row[x], color, a);
     }
   });
 }
 
+// The glyph of one character without shaping: the selected face's, or its fallback's.
+const Glyph& NominalGlyph(FontInstance& font, char32_t cp) {
+  if (cp < 0x80 || !font.face) return font.GetGlyph(cp);
+  FontFace* face = font.FaceFor(cp, hb_unicode_script(hb_unicode_funcs_get_default(), cp));
+  if (!face || face == font.face) return font.GetGlyph(cp);
+  return GlyphAt(*face, GlyphIndex(*face, cp));
+}
+
+// The pixels of a glyph as a canvas of that scale shows them; its advance stays the
+// logical glyph's (NominalGlyph), so that layout does not depend on the scale.
+const Glyph& DrawnGlyph(FontInstance& font, char32_t cp, double scale) {
+  if (scale == 1 || !font.face || cp < 0x20) return NominalGlyph(font, cp);
+  FontFace* face = font.face;
+  if (cp >= 0x80)
+    if (FontFace* f = font.FaceFor(cp, hb_unicode_script(hb_unicode_funcs_get_default(), cp)))
+      face = f;
+  FontFace* scaled = ScaledFace(*face, scale);
+  return GlyphAt(*scaled, GlyphIndex(*scaled, cp));
+}
+
+const Glyph& DrawnGlyphAt(FontFace& face, std::uint32_t index, double scale) {
+  return GlyphAt(*ScaledFace(face, scale), index);
+}
+
+void Decorate(Canvas& cv, FontInstance& font, int x, int width, int baseline, COLORREF color) {
+  const TEXTMETRIC& tm = font.tm;
+  const int t = font.lineThickness;
+  const int underlineY = baseline + std::min<int>(font.underlineOffset, tm.tmDescent - 1);
+  if (font.underline) cv.Fill(RECT{x, underlineY, x + width, underlineY + t}, color, R2_COPYPEN);
+  if (font.strikeOut) {
+    const int y = baseline - tm.tmAscent / 3;
+    cv.Fill(RECT{x, y, x + width, y + t}, color, R2_COPYPEN);
+  }
+}
+
 }  // namespace
+
+bool ReadsRightToLeft(const Dc& dc) {
+  return dc.target.hwnd && (GetWindowLongPtr(dc.target.hwnd, GWL_EXSTYLE) & WS_EX_RTLREADING);
+}
+
+int PaintLine(Dc& dc, Canvas& cv, FontInstance& font, const std::u32string& text,
+              const ShapedLine& line, const TextPaint& how) {
+  if (line.simple) return PaintText(dc, cv, font, text, how);
+  if (cv.Empty()) return line.width;
+  const TEXTMETRIC& tm = font.tm;
+  const COLORREF color = dc.state.textColor;
+  if (how.opaqueCells)
+    cv.Fill(RECT{how.x, how.top, how.x + line.width, how.top + tm.tmHeight}, dc.state.bkColor,
+            R2_COPYPEN);
+  const int baseline = how.top + tm.tmAscent;
+  for (const ShapedGlyph& g : line.glyphs)
+    BlendGlyph(cv, DrawnGlyphAt(*g.face, g.index, cv.scale), cv.DeviceX(how.x + g.x),
+               cv.DeviceY(baseline - g.y), color);
+  if (how.underlined) {
+    const int underlineY = baseline + std::min<int>(font.underlineOffset, tm.tmDescent - 1);
+    for (size_t i = 0; i < how.underlined->size() && i < line.left.size(); ++i)
+      if ((*how.underlined)[i])
+        cv.Fill(RECT{how.x + line.left[i], underlineY, how.x + line.right[i], underlineY + 1},
+                color, R2_COPYPEN);
+  }
+  Decorate(cv, font, how.x, line.width, baseline, color);
+  return line.width;
+}
 
 int PaintText(Dc& dc, Canvas& cv, FontInstance& font, const std::u32string& text,
               const TextPaint& how) {
   const TEXTMETRIC& tm = font.tm;
   int width = 0;
   for (size_t i = 0; i < text.size(); ++i)
-    width += how.advances ? how.advances[i] : font.Advance(text[i]);
+    width += how.advances ? how.advances[i] : NominalGlyph(font, text[i]).advance;
   if (cv.Empty()) return width;
   const COLORREF color = dc.state.textColor;
   if (how.opaqueCells)
@@ -62,20 +153,15 @@ int PaintText(Dc& dc, Canvas& cv, FontInstance& font, const std::u32string& text
   const int underlineY = baseline + std::min<int>(font.underlineOffset, tm.tmDescent - 1);
   int penX = how.x;
   for (size_t i = 0; i < text.size(); ++i) {
-    const Glyph& g = font.GetGlyph(text[i]);
+    const Glyph& g = NominalGlyph(font, text[i]);
     const int advance = how.advances ? how.advances[i] : g.advance;
-    BlendGlyph(cv, g, penX, baseline, color);
+    BlendGlyph(cv, cv.scale == 1 ? g : DrawnGlyph(font, text[i], cv.scale), cv.DeviceX(penX),
+               cv.DeviceY(baseline), color);
     if (how.underlined && i < how.underlined->size() && (*how.underlined)[i])
       cv.Fill(RECT{penX, underlineY, penX + advance, underlineY + 1}, color, R2_COPYPEN);
     penX += advance;
   }
-  const int t = font.lineThickness;
-  if (font.underline)
-    cv.Fill(RECT{how.x, underlineY, how.x + width, underlineY + t}, color, R2_COPYPEN);
-  if (font.strikeOut) {
-    const int y = baseline - tm.tmAscent / 3;
-    cv.Fill(RECT{how.x, y, how.x + width, y + t}, color, R2_COPYPEN);
-  }
+  Decorate(cv, font, how.x, width, baseline, color);
   return width;
 }
 
@@ -95,8 +181,16 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* r, std::string_v
   const bool updateCp = (align & TA_UPDATECP) != 0;
   if (updateCp) x = d->state.pos.x, y = d->state.pos.y;
 
+  // Given advances place the characters one by one in the order they come; otherwise
+  // the line is shaped and put in display order.
+  std::shared_ptr<const ShapedLine> line;
   int width = 0;
-  for (size_t i = 0; i < cps.size(); ++i) width += dx ? dx[i] : font.Advance(cps[i]);
+  if (dx) {
+    for (size_t i = 0; i < cps.size(); ++i) width += dx[i];
+  } else {
+    line = ShapeLine(font, cps, (options & ETO_RTLREADING) || gdi::ReadsRightToLeft(*d));
+    width = line->width;
+  }
   int left = x;
   if ((align & TA_CENTER) == TA_CENTER)
     left = x - width / 2;
@@ -117,7 +211,10 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* r, std::string_v
   how.top = top;
   how.advances = dx;
   how.opaqueCells = d->state.bkMode == static_cast<int>(OPAQUE) && !(r && (options & ETO_OPAQUE));
-  gdi::PaintText(*d, cv, font, cps, how);
+  if (line)
+    gdi::PaintLine(*d, cv, font, cps, *line, how);
+  else
+    gdi::PaintText(*d, cv, font, cps, how);
   if (updateCp) {
     // The current position moves past the text in the direction it is written.
     if ((align & TA_CENTER) != TA_CENTER)
@@ -130,8 +227,33 @@ BOOL GetTextExtentPoint32(HDC dc, std::string_view text, SIZE* size) {
   gdi::Dc* d = gdi::FindDc(dc);
   if (!d || !size) return FALSE;
   FontInstance& font = gdi::FontOf(*d);
-  size->cx = font.Width(text);
+  if (gdi::ReadsRightToLeft(*d))
+    size->cx = ShapeLine(font, DecodeUtf8(text), true)->width;
+  else
+    size->cx = font.Width(text);
   size->cy = font.tm.tmHeight;
+  return TRUE;
+}
+
+BOOL GetTextExtentExPoint(HDC dc, std::string_view text, int maxExtent, int* fit, int* dx,
+                          SIZE* size) {
+  gdi::Dc* d = gdi::FindDc(dc);
+  if (!d) return FALSE;
+  FontInstance& font = gdi::FontOf(*d);
+  const std::u32string cps = DecodeUtf8(text);
+  const std::shared_ptr<const ShapedLine> line = ShapeLine(font, cps, gdi::ReadsRightToLeft(*d));
+  // Extents count in logical order: the characters up to and including each one.
+  int extent = 0, fitting = 0;
+  for (size_t i = 0; i < cps.size(); ++i) {
+    extent += line->right[i] - line->left[i];
+    if (dx) dx[i] = extent;
+    if (extent <= maxExtent && fitting == static_cast<int>(i)) fitting = static_cast<int>(i) + 1;
+  }
+  if (fit) *fit = fitting;
+  if (size) {
+    size->cx = line->width;
+    size->cy = font.tm.tmHeight;
+  }
   return TRUE;
 }
 

@@ -12,16 +12,16 @@ namespace win {
 
 namespace {
 
-std::unique_ptr<System> MakeSystem(HeadlessBackend*& backend, int width, int height) {
+std::unique_ptr<System> MakeSystem(HeadlessBackend*& backend, int width, int height, double scale) {
   auto owned = std::make_unique<HeadlessBackend>();
   backend = owned.get();
-  return std::make_unique<System>(std::move(owned), width, height);
+  return std::make_unique<System>(std::move(owned), width, height, scale);
 }
 
 }  // namespace
 
-HeadlessSession::HeadlessSession(int width, int height)
-    : backend_(nullptr), system_(MakeSystem(backend_, width, height)), robot_(*backend_) {}
+HeadlessSession::HeadlessSession(int width, int height, double scale)
+    : backend_(nullptr), system_(MakeSystem(backend_, width, height, scale)), robot_(*backend_) {}
 
 namespace {
 
@@ -54,6 +54,24 @@ void HeadlessSession::RunUntilIdle() {
 }
 
 COLORREF HeadlessSession::Pixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= system_->ScreenWidth() || y >= system_->ScreenHeight())
+    return CLR_INVALID;
+  const double s = Scale();
+  if (s == 1) return DevicePixel(x, y);
+  // A surface lands at its window's device origin and maps its own logical pixels from
+  // there, so at a fractional scale a point is looked up through the window showing it.
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    RECT r{};
+    if (!IsWindowVisible(w) || !GetWindowRect(w, &r) || x < r.left || y < r.top ||
+        x >= r.right || y >= r.bottom)
+      continue;
+    return DevicePixel(ToDevice(r.left, s) + ToDevice(x - r.left, s),
+                       ToDevice(r.top, s) + ToDevice(y - r.top, s));
+  }
+  return DevicePixel(ToDevice(x, s), ToDevice(y, s));
+}
+
+COLORREF HeadlessSession::DevicePixel(int x, int y) {
   const Surface& screen = detail::ComposedScreen();
   return screen.Contains(x, y) ? screen.At(x, y) : CLR_INVALID;
 }

@@ -30,7 +30,10 @@ class HeadlessSession {
   using LeakHandler = void (*)(const LeakReport& report);
   static void SetLeakHandler(LeakHandler handler);
 
-  explicit HeadlessSession(int width = 1024, int height = 768);
+  // A `width` × `height` logical screen; at a `scale` other than 1 its surfaces and the
+  // composed screen hold scale × as many device pixels (see Scale.h). A session takes no
+  // scale from the environment, so that a test sees the same pixels on every machine.
+  explicit HeadlessSession(int width = 1024, int height = 768, double scale = 1);
   ~HeadlessSession();
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -43,8 +46,12 @@ class HeadlessSession {
   std::optional<int> QuitCode() const { return quitCode_; }
 
   Robot& GetRobot() { return robot_; }
-  // A pixel of the composed screen (0x00BBGGRR); CLR_INVALID outside it.
+  // A pixel of the composed screen (0x00BBGGRR) at a logical point: the first device
+  // pixel of it; CLR_INVALID outside the screen.
   COLORREF Pixel(int x, int y);
+  // A device pixel of the composed screen; CLR_INVALID outside it.
+  COLORREF DevicePixel(int x, int y);
+  double Scale() const { return system_->Scale(); }
   // Composes the screen and writes it as PNG; false when the file cannot be written.
   bool SavePng(const std::string& path);
   DWORD Now() { return backend_->Now(); }

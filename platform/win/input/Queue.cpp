@@ -134,7 +134,8 @@ QueueState::Impl& Queue() {
 void ComposeAndPresent() {
   System* system = System::Current();
   Impl& q = *system->Queue().impl;
-  if (q.screen.Width() != system->ScreenWidth() || q.screen.Height() != system->ScreenHeight()) {
+  if (!q.screen.Fits(system->ScreenWidth(), system->ScreenHeight(), system->Scale())) {
+    q.screen.SetScale(system->Scale());
     q.screen.Resize(system->ScreenWidth(), system->ScreenHeight());
     q.screenValid = false;
   }

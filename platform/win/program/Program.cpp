@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/win/Scale.h"
 #include "platform/win/gdi/Png.h"
 #include "platform/win/input/QueueInternal.h"
 #include "platform/win/headless/HeadlessBackend.h"
@@ -46,17 +47,19 @@ ProgramOptions ParseProgramOptions(int argc, char** argv) {
 }
 
 std::unique_ptr<System> StartSystem(const ProgramOptions& options) {
+  // One scale for the whole session, read before any window exists.
+  const double scale = ScaleFromEnvironment();
 #ifdef ZELVO_HAVE_SDL
   if (!options.headless && HasDisplay()) {
     // A screenshot is a picture of the virtual screen, the same with or without a display.
     const SdlBackend::Mode mode = options.virtualScreen || !options.screenshot.empty()
                                       ? SdlBackend::kVirtualScreen
                                       : SdlBackend::kHostWindows;
-    if (auto sdl = SdlBackend::Create(mode, kScreenWidth, kScreenHeight)) {
+    if (auto sdl = SdlBackend::Create(mode, kScreenWidth, kScreenHeight, scale)) {
       const int width = sdl->ScreenWidth();
       const int height = sdl->ScreenHeight();
       const RECT workArea = sdl->WorkArea();
-      auto system = std::make_unique<System>(std::move(sdl), width, height);
+      auto system = std::make_unique<System>(std::move(sdl), width, height, scale);
       system->SetWorkArea(workArea);
       return system;
     }
@@ -68,7 +71,8 @@ std::unique_ptr<System> StartSystem(const ProgramOptions& options) {
   (void)HasDisplay;
 #endif
   (void)options;
-  return std::make_unique<System>(std::make_unique<HeadlessBackend>(), kScreenWidth, kScreenHeight);
+  return std::make_unique<System>(std::make_unique<HeadlessBackend>(), kScreenWidth, kScreenHeight,
+                                  scale);
 }
 
 bool SaveScreenshotIfAsked(const ProgramOptions& options) {

@@ -10,8 +10,11 @@
 
 namespace win {
 
-System::System(std::unique_ptr<Backend> backend, int screenWidth, int screenHeight)
-    : backend_(std::move(backend)), screenWidth_(screenWidth), screenHeight_(screenHeight) {
+System::System(std::unique_ptr<Backend> backend, int screenWidth, int screenHeight, double scale)
+    : backend_(std::move(backend)),
+      screenWidth_(screenWidth),
+      screenHeight_(screenHeight),
+      scale_(scale > 0 ? scale : 1) {
   if (!backend_) throw std::invalid_argument("win::System needs a backend");
   MakeCurrent();
   gdi_ = std::make_unique<GdiState>();

@@ -131,7 +131,7 @@ bool ToButton(Uint8 sdlButton, MouseButton* out) {
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height) {
+std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height, double scale) {
   // Closing a host window asks its form to close (WM_CLOSE); only the program
   // decides when it ends.
   if (mode == kHostWindows) {
@@ -146,18 +146,20 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height)
   NoteSignals(true);
   std::unique_ptr<SdlBackend> b(new SdlBackend);
   b->mode_ = mode;
+  b->scale_ = scale > 0 ? scale : 1;
   if (mode == kHostWindows) {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return nullptr;
-    b->screenWidth_ = bounds.x + bounds.w;
-    b->screenHeight_ = bounds.y + bounds.h;
+    b->screenWidth_ = b->FromHost(bounds.x + bounds.w);
+    b->screenHeight_ = b->FromHost(bounds.y + bounds.h);
     SDL_Rect usable = bounds;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
       usable = bounds;
-    b->workArea_ = RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+    b->workArea_ = RECT{b->FromHost(usable.x), b->FromHost(usable.y),
+                        b->FromHost(usable.x + usable.w), b->FromHost(usable.y + usable.h)};
   } else {
-    b->window_ = SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, SDL_WINDOW_RESIZABLE);
+    b->window_ = SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  b->ToHost(width), b->ToHost(height), SDL_WINDOW_RESIZABLE);
     if (!b->window_) return nullptr;
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
     if (!b->renderer_) return nullptr;
@@ -202,7 +204,7 @@ int SDLCALL SdlBackend::WatchX11(void* self, SDL_Event* event) {
   } else {
     return 0;
   }
-  if (!b->InsideHostWindow(at)) b->outsidePress_ = true;
+  if (!b->InsideHostWindow(POINT{b->FromHost(at.x), b->FromHost(at.y)})) b->outsidePress_ = true;
   return 0;
 }
 #endif
@@ -279,7 +281,7 @@ void SdlBackend::Poll() {
 
 bool SdlBackend::ScreenPoint(unsigned windowId, int x, int y, POINT* out) {
   if (mode_ == kVirtualScreen) {
-    *out = POINT{x, y};
+    *out = POINT{FromHost(x), FromHost(y)};
     return true;
   }
   HostWindow* host = HostOf(windowId);

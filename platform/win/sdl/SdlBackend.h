@@ -9,6 +9,10 @@
 // - virtual screen: one host window shows the whole virtual screen, which takes
 //   that window's size.
 //
+// At a scale other than 1 the host sees device pixels: host windows, the virtual
+// screen's window and pointer positions are scale × the window system's logical
+// pixels, and the pictures shown are the device-pixel surfaces.
+//
 // Compiled only when SDL2 is found (ZELVO_HAVE_SDL).
 #pragma once
 
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "platform/win/Backend.h"
+#include "platform/win/Scale.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -31,8 +36,9 @@ class SdlBackend : public Backend {
   enum Mode { kHostWindows, kVirtualScreen };
 
   // nullptr when SDL cannot start (no display, no video driver). `width` and
-  // `height` size the virtual screen's window; host windows take the display's.
-  static std::unique_ptr<SdlBackend> Create(Mode mode, int width, int height);
+  // `height` size the virtual screen's window (logical pixels); host windows take
+  // the display's. `scale`: the session's device pixels per logical pixel.
+  static std::unique_ptr<SdlBackend> Create(Mode mode, int width, int height, double scale = 1);
   // Why Create returned nullptr, in SDL's words.
   static std::string LastError();
   ~SdlBackend() override;
@@ -128,8 +134,12 @@ class SdlBackend : public Backend {
   // a host program that runs the loop gets the handlers that were there before SDL's.
   static void NoteSignals(bool afterInit);
   static void ReleaseSignalsToHost();
+  // Host coordinates (device pixels) from the window system's logical ones and back.
+  int ToHost(int logical) const { return ToDevice(logical, scale_); }
+  int FromHost(int device) const { return ToLogical(device, scale_); }
 
   Mode mode_ = kHostWindows;
+  double scale_ = 1;
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   RECT workArea_{};

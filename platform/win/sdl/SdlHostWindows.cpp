@@ -117,7 +117,7 @@ SdlBackend::HostWindow* SdlBackend::HostOf(HWND hwnd) {
 }
 
 POINT SdlBackend::HostToScreen(const HostWindow& host, int x, int y) const {
-  return POINT{host.area.left + x, host.area.top + y};
+  return POINT{FromHost(ToHost(host.area.left) + x), FromHost(ToHost(host.area.top) + y)};
 }
 
 bool SdlBackend::InsideHostWindow(POINT screen) const {
@@ -128,15 +128,17 @@ bool SdlBackend::InsideHostWindow(POINT screen) const {
   return false;
 }
 
-// Copies the window's backing surface inside `screenArea` into its host window.
+// Copies the window's backing surface inside `screenArea` (device pixels of the screen,
+// as the composed screen's dirty area comes) into its host window.
 void SdlBackend::Upload(HostWindow& host, const RECT& screenArea) {
   Window* w = detail::FromHandle(host.hwnd);
   if (!w || !w->surface) return;
   SDL_Surface* target = SDL_GetWindowSurface(host.window);
   if (!target) return;
-  const RECT hostBounds{host.area.left, host.area.top, host.area.left + target->w,
-                        host.area.top + target->h};
-  const POINT origin = detail::WindowOrigin(w);
+  const POINT hostAt{ToHost(host.area.left), ToHost(host.area.top)};
+  const RECT hostBounds{hostAt.x, hostAt.y, hostAt.x + target->w, hostAt.y + target->h};
+  const POINT logicalOrigin = detail::WindowOrigin(w);
+  const POINT origin{ToHost(logicalOrigin.x), ToHost(logicalOrigin.y)};
   const RECT surfaceBounds{origin.x, origin.y, origin.x + w->surface->Width(),
                            origin.y + w->surface->Height()};
   RECT r = Intersect(Intersect(screenArea, hostBounds), surfaceBounds);
@@ -144,8 +146,8 @@ void SdlBackend::Upload(HostWindow& host, const RECT& screenArea) {
   const Surface& src = *w->surface;
   const int sx = r.left - origin.x;
   const int sy = r.top - origin.y;
-  const int dx = r.left - host.area.left;
-  const int dy = r.top - host.area.top;
+  const int dx = r.left - hostAt.x;
+  const int dy = r.top - hostAt.y;
   auto* dst = static_cast<Uint8*>(target->pixels) +
               static_cast<std::ptrdiff_t>(dy) * target->pitch + dx * target->format->BytesPerPixel;
   // COLORREF 0x00BBGGRR is XBGR8888 read as a 32-bit value.
@@ -212,9 +214,9 @@ void SdlBackend::SyncHostWindows() {
       if (NativeHost* native = NativeOf(w->handle)) {
         made->window = CreateEmbedded(*native, area, &made->xwindow);
       } else {
-        made->window =
-            SDL_CreateWindow(w->text.c_str(), area.left, area.top, area.right - area.left,
-                             area.bottom - area.top, CreateFlags(w));
+        made->window = SDL_CreateWindow(w->text.c_str(), ToHost(area.left), ToHost(area.top),
+                                        ToHost(area.right - area.left),
+                                        ToHost(area.bottom - area.top), CreateFlags(w));
       }
       if (!made->window) continue;
       made->id = SDL_GetWindowID(made->window);
@@ -233,13 +235,13 @@ void SdlBackend::SyncHostWindows() {
     const int height = area.bottom - area.top;
     if (width != host->area.right - host->area.left ||
         height != host->area.bottom - host->area.top) {
-      SDL_SetWindowSize(host->window, width, height);
+      SDL_SetWindowSize(host->window, ToHost(width), ToHost(height));
       host->fullUpload = true;
     }
     if (host->xwindow)
       PlaceEmbedded(host->xwindow, area);  // inside the native window, which may have moved
     else if (area.left != host->area.left || area.top != host->area.top)
-      SDL_SetWindowPosition(host->window, area.left, area.top);
+      SDL_SetWindowPosition(host->window, ToHost(area.left), ToHost(area.top));
     host->area = area;
     if (!host->shown && host->xwindow) {
       ShowEmbedded(host->xwindow, true);
@@ -248,14 +250,14 @@ void SdlBackend::SyncHostWindows() {
     } else if (!host->shown) {
       // The position again: a host may have placed the window on its own while
       // it was hidden.
-      SDL_SetWindowPosition(host->window, area.left, area.top);
+      SDL_SetWindowPosition(host->window, ToHost(area.left), ToHost(area.top));
       SDL_ShowWindow(host->window);
       host->shown = true;
       host->fullUpload = true;
     }
     if (host->fullUpload) {
       host->fullUpload = false;
-      Upload(*host, area);
+      Upload(*host, ToDevice(area, scale_));
     } else if (!Empty(dirty)) {
       Upload(*host, dirty);
     }
@@ -417,7 +419,8 @@ void SdlBackend::HandleWindowEvent(SDL_Event& event) {
   const auto& e = event.window;
   if (mode_ == kVirtualScreen) {
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-      if (System* system = System::Current()) system->ResizeScreen(e.data1, e.data2);
+      if (System* system = System::Current())
+        system->ResizeScreen(FromHost(e.data1), FromHost(e.data2));
     } else if (e.event == SDL_WINDOWEVENT_EXPOSED) {
       Redraw();
     }
@@ -441,19 +444,20 @@ void SdlBackend::HandleWindowEvent(SDL_Event& event) {
       if (host->xwindow) break;  // follows its native window (SdlEmbed.cpp)
       int width = 0, height = 0;
       SDL_GetWindowSize(host->window, &width, &height);
-      HostMovedOrSized(*host, e.data1, e.data2, width, height);
+      HostMovedOrSized(*host, FromHost(e.data1), FromHost(e.data2), FromHost(width),
+                       FromHost(height));
       break;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       if (host->xwindow) break;
       int x = 0, y = 0;
       SDL_GetWindowPosition(host->window, &x, &y);
-      HostMovedOrSized(*host, x, y, e.data1, e.data2);
+      HostMovedOrSized(*host, FromHost(x), FromHost(y), FromHost(e.data1), FromHost(e.data2));
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED:
       // Repainted from the backing surface, which always holds the picture.
-      if (host->shown) Upload(*host, host->area);
+      if (host->shown) Upload(*host, ToDevice(host->area, scale_));
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       focusCheckPending_ = false;

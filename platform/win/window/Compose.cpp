@@ -1,6 +1,7 @@
 // Composition: the visible top-level surfaces copied onto the screen in Z order,
 // limited to what changed since the last time.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/win/System.h"
@@ -32,13 +33,17 @@ void MarkSurfaceDirty(const Surface* surface, const RECT& area) {
     }
 }
 
+// Works in logical pixels up to the copy, which is in device pixels: each surface lands
+// at its window's device position, and the dirty area returned is in device pixels.
 RECT ComposeScreen(Surface& screen) {
   WindowManager::Impl* m = wm::Mgr();
   System* s = System::Current();
   if (!m || !s) return RECT{};
   const int width = s->ScreenWidth();
   const int height = s->ScreenHeight();
-  if (screen.Width() != width || screen.Height() != height) {
+  const double scale = s->Scale();
+  if (!screen.Fits(width, height, scale)) {
+    screen.SetScale(scale);
     screen.Resize(width, height);
     m->fullDirty = true;
   }
@@ -50,6 +55,12 @@ RECT ComposeScreen(Surface& screen) {
   m->fullDirty = false;
   m->dirty = RECT{};
   if (wm::RectEmpty(dirty)) return RECT{};
+  dirty = ToDevice(dirty, scale);
+  // A surface holds ToDevice(width) pixels, which at a fractional scale may be one more
+  // or less than its window spans on the screen: take the pixel beside the area too.
+  if (scale != std::floor(scale))
+    dirty = wm::Intersect(RECT{dirty.left - 1, dirty.top - 1, dirty.right + 1, dirty.bottom + 1},
+                          RECT{0, 0, screen.Width(), screen.Height()});
 
   const COLORREF background = GetSysColor(COLOR_BACKGROUND);
   for (int y = dirty.top; y < dirty.bottom; ++y)
@@ -60,13 +71,14 @@ RECT ComposeScreen(Surface& screen) {
     const Window* t = *it;
     if (!wm::IsVisibleFlag(t) || !t->surface) continue;
     const Surface& src = *t->surface;
-    RECT bounds{t->rect.left, t->rect.top, t->rect.left + src.Width(), t->rect.top + src.Height()};
+    const int left = ToDevice(t->rect.left, scale);
+    const int top = ToDevice(t->rect.top, scale);
+    RECT bounds{left, top, left + src.Width(), top + src.Height()};
     RECT r = wm::Intersect(bounds, dirty);
     if (wm::RectEmpty(r)) continue;
     const size_t bytes = static_cast<size_t>(r.right - r.left) * sizeof(COLORREF);
     for (int y = r.top; y < r.bottom; ++y)
-      std::memcpy(screen.Row(y) + r.left, src.Row(y - t->rect.top) + (r.left - t->rect.left),
-                  bytes);
+      std::memcpy(screen.Row(y) + r.left, src.Row(y - top) + (r.left - left), bytes);
   }
   return dirty;
 }

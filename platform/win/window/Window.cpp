@@ -174,7 +174,7 @@ HWND CreateWindowEx(DWORD exStyle, const std::string& className, const std::stri
     // New child windows go to the bottom, so that Z order follows creation order.
     parent->children.push_back(w);
   } else {
-    w->surface = std::make_unique<Surface>(width, height);
+    w->surface = std::make_unique<Surface>(width, height, 0, System::Current()->Scale());
     wm::InsertTopLevel(w, HWND_TOP);
   }
 

@@ -107,11 +107,13 @@ HDC ScreenDc() {
   System* s = System::Current();
   if (!m || !s) return nullptr;
   Surface& screen = m->screenDcSurface;
-  if (screen.Width() != s->ScreenWidth() || screen.Height() != s->ScreenHeight())
+  if (!screen.Fits(s->ScreenWidth(), s->ScreenHeight(), s->Scale())) {
+    screen.SetScale(s->Scale());
     screen.Resize(s->ScreenWidth(), s->ScreenHeight());
+  }
   DcTarget t;
   t.surface = &screen;
-  t.visible = Region(RECT{0, 0, screen.Width(), screen.Height()});
+  t.visible = Region(RECT{0, 0, screen.LogicalWidth(), screen.LogicalHeight()});
   HDC dc = detail::CreateTargetDC(t);
   if (dc) m->dcs[dc] = DcRecord{nullptr, &screen, t.visible.Bounds()};
   return dc;

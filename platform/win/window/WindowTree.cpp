@@ -1,6 +1,7 @@
 // The window tree: parents, owners, siblings, enabling and visibility queries.
 #include <algorithm>
 
+#include "platform/win/System.h"
 #include "platform/win/Win.h"
 #include "platform/win/window/WindowManagerImpl.h"
 
@@ -83,7 +84,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     w->owner = nullptr;
     p->children.insert(p->children.begin(), w);
   } else {
-    w->surface = std::make_unique<Surface>(w->Width(), w->Height());
+    w->surface = std::make_unique<Surface>(w->Width(), w->Height(), 0, System::Current()->Scale());
     wm::InsertTopLevel(w, HWND_TOP);
   }
   if (wm::IsVisibleFlag(w)) {

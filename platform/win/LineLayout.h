@@ -1,0 +1,57 @@
+// One line of UTF-8 text laid out in a DC's font as TextOut draws it: what an edit
+// needs to keep its text and selection logical while showing them in display order.
+//
+// Positions are byte offsets into the text, at character boundaries (a position inside
+// a character counts as the start of that character). x counts from the left end of
+// the drawn line, which TextOut at x = 0 starts at.
+//
+// The caret at a position stands at the trailing edge of the character before it (the
+// right edge of a left-to-right character, the left edge of a right-to-left one); at
+// position 0, at the leading edge of the first character. For text read left to right
+// only, that is the width of the text before the position, as it always was.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/win/WinTypes.h"
+
+namespace win {
+
+struct ShapedLine;
+
+class LineLayout {
+ public:
+  // `dc`'s selected font; `rtlReading` gives the paragraph direction.
+  LineLayout(HDC dc, std::string_view text, bool rtlReading);
+  ~LineLayout();
+  LineLayout(LineLayout&&) noexcept;
+  LineLayout& operator=(LineLayout&&) noexcept;
+
+  int Width() const;
+  // True when display order is logical order (nothing reads right to left).
+  bool LeftToRight() const;
+
+  int CaretX(std::size_t pos) const;
+  // The stretches [left, right) that the characters between two positions cover on
+  // screen, left to right, neighbours merged: one piece for plain text, several
+  // when the range crosses a change of direction.
+  struct Piece {
+    int left = 0;
+    int right = 0;
+  };
+  std::vector<Piece> SelectionPieces(std::size_t from, std::size_t to) const;
+  // The position whose caret stands nearest to x (the later one on a tie).
+  std::size_t PositionFromX(int x) const;
+
+ private:
+  std::size_t CharOf(std::size_t pos) const;
+
+  std::shared_ptr<const ShapedLine> line_;
+  std::vector<std::size_t> offsets_;  // byte offset of each character, and the length
+  bool ltr_ = true;
+};
+
+}  // namespace win

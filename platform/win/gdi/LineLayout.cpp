@@ -1,0 +1,84 @@
+// The line layout over a shaped line: characters mapped to byte offsets, carets,
+// selection pieces and hit testing.
+#include "platform/win/LineLayout.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/win/Unicode.h"
+#include "platform/win/gdi/GdiText.h"
+
+namespace win {
+
+LineLayout::LineLayout(HDC dc, std::string_view text, bool rtlReading) {
+  for (std::size_t i = 0; i < text.size();) {
+    offsets_.push_back(i);
+    i += std::max<std::size_t>(1, Utf8SequenceLength(text, i));
+  }
+  offsets_.push_back(text.size());
+  gdi::Dc* d = gdi::FindDc(dc);
+  if (d) {
+    line_ = ShapeLine(gdi::FontOf(*d), DecodeUtf8(text), rtlReading);
+  } else {
+    // No DC: nothing is measured, every position stands at 0.
+    auto empty = std::make_shared<ShapedLine>();
+    empty->left.assign(offsets_.size() - 1, 0);
+    empty->right.assign(offsets_.size() - 1, 0);
+    empty->rtl.assign(offsets_.size() - 1, false);
+    line_ = std::move(empty);
+  }
+  ltr_ = std::none_of(line_->rtl.begin(), line_->rtl.end(), [](bool r) { return r; });
+}
+
+LineLayout::~LineLayout() = default;
+LineLayout::LineLayout(LineLayout&&) noexcept = default;
+LineLayout& LineLayout::operator=(LineLayout&&) noexcept = default;
+
+int LineLayout::Width() const { return line_->width; }
+
+bool LineLayout::LeftToRight() const { return ltr_; }
+
+std::size_t LineLayout::CharOf(std::size_t pos) const {
+  // The character that starts at or before `pos`; the count at or past the end.
+  const auto it = std::upper_bound(offsets_.begin(), offsets_.end(), pos);
+  return static_cast<std::size_t>(it - offsets_.begin()) - 1;
+}
+
+int LineLayout::CaretX(std::size_t pos) const {
+  const std::size_t n = line_->left.size();
+  if (n == 0) return 0;
+  const std::size_t i = std::min(CharOf(pos), n);
+  if (i == 0) return line_->rtl[0] ? line_->right[0] : line_->left[0];
+  return line_->rtl[i - 1] ? line_->left[i - 1] : line_->right[i - 1];
+}
+
+std::vector<LineLayout::Piece> LineLayout::SelectionPieces(std::size_t from, std::size_t to) const {
+  if (from > to) std::swap(from, to);
+  const std::size_t n = line_->left.size();
+  const std::size_t a = std::min(CharOf(from), n), b = std::min(CharOf(to), n);
+  std::vector<Piece> pieces;
+  for (std::size_t i = a; i < b; ++i)
+    if (line_->right[i] > line_->left[i]) pieces.push_back(Piece{line_->left[i], line_->right[i]});
+  std::sort(pieces.begin(), pieces.end(),
+            [](const Piece& p, const Piece& q) { return p.left < q.left; });
+  std::vector<Piece> merged;
+  for (const Piece& p : pieces) {
+    if (!merged.empty() && p.left <= merged.back().right)
+      merged.back().right = std::max(merged.back().right, p.right);
+    else
+      merged.push_back(p);
+  }
+  return merged;
+}
+
+std::size_t LineLayout::PositionFromX(int x) const {
+  std::size_t best = 0;
+  int bestDistance = -1;
+  for (std::size_t i = 0; i < offsets_.size(); ++i) {
+    const int d = std::abs(CaretX(offsets_[i]) - x);
+    if (bestDistance < 0 || d <= bestDistance) best = i, bestDistance = d;
+  }
+  return offsets_[best];
+}
+
+}  // namespace win
