@@ -313,6 +313,16 @@ TEST_F(GdiScripts, LineLayoutPlacesCaretsAndSelectionsVisually) {
   EXPECT_EQ(pieces(5, 9), (Pieces{{x0, x0 + bet}, {x1, x1 + space + Width("c")}}));
   EXPECT_EQ(pieces(9, 5), pieces(5, 9));
 
+  // Plain ASCII measures as it always did: the width of the text before the position.
+  const LineLayout plain(dc_, "Wave", false);
+  EXPECT_TRUE(plain.LeftToRight());
+  EXPECT_EQ(plain.CaretX(2), Width("Wa"));
+  EXPECT_EQ(plain.Width(), Width("Wave"));
+  EXPECT_EQ(plain.PositionFromX(Width("W") + 1), 1u);
+  ASSERT_EQ(plain.SelectionPieces(3, 1).size(), 1u);
+  EXPECT_EQ(plain.SelectionPieces(3, 1)[0].left, Width("W"));
+  EXPECT_EQ(plain.SelectionPieces(3, 1)[0].right, Width("Wav"));
+
   // Read right to left, the start of a Hebrew line is its right end.
   const LineLayout rtl(dc_, "\xD7\x90\xD7\x91", true);
   EXPECT_EQ(rtl.CaretX(0), rtl.Width());
