@@ -129,13 +129,20 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
   for (std::size_t i = 0; i < firstReal; ++i) scripts[i] = lead;
   const std::vector<FriBidiLevel> levels = Levels(text, rtlReading);
 
-  // Runs of one level, script and face.
+  // Runs of one level, script and face. A base carries at most kMaxMarks marks in one
+  // run: HarfBuzz looks back over a cluster's marks for each mark it places, so a base
+  // with thousands of them would cost their square (text that follows the stream-safe
+  // rule never has more than 30 in a row).
+  constexpr std::size_t kMaxMarks = 32;
   std::vector<Run> runs;
   FontFace* prevFace = nullptr;
+  std::size_t marks = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const char32_t c = text[i];
+    const bool attached = IsAttached(uf, c);
+    marks = attached ? marks + 1 : 0;
     FontFace* face = nullptr;
-    if (prevFace && IsAttached(uf, c) && (IsInvisibleControl(c) || HasChar(*prevFace, c)))
+    if (prevFace && attached && (IsInvisibleControl(c) || HasChar(*prevFace, c)))
       face = prevFace;
     else {
       const char32_t next = i + 1 < n ? text[i + 1] : 0;
@@ -145,7 +152,8 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
     if (!face) face = font.face;
     prevFace = face;
     Run* r = runs.empty() ? nullptr : &runs.back();
-    if (r && r->level == levels[i] && r->face == face && r->script == scripts[i]) {
+    const bool tooManyMarks = marks > 0 && marks % kMaxMarks == 0;
+    if (r && r->level == levels[i] && r->face == face && r->script == scripts[i] && !tooManyMarks) {
       r->end = i + 1;
     } else {
       runs.push_back(Run{i, i + 1, levels[i], face, scripts[i]});
