@@ -305,7 +305,8 @@ TEST_F(EditTest, MixedDirectionTextPlacesCaretSelectionAndClicksVisually) {
 // on the left of the word, and its caret positions follow.
 TEST_F(EditTest, RightToLeftReadingWindowShowsTheTextInThatOrder) {
   HWND e = host.Create("EDIT", WS_BORDER, RECT{10, 10, 210, 34}, 7, "abc.", WS_EX_RTLREADING);
-  HWND plain = MakeEdit(0, "abc.");
+  HWND plain = host.Create("EDIT", WS_BORDER, RECT{10, 40, 210, 64}, 8, "abc.");
+  HWND stopFirst = host.Create("EDIT", WS_BORDER, RECT{10, 70, 210, 94}, 9, ".abc");
   auto caret = [&](HWND h, DWORD pos) {
     SetFocus(h);
     SendMessage(h, EM_SETSEL, pos, pos);
@@ -319,8 +320,20 @@ TEST_F(EditTest, RightToLeftReadingWindowShowsTheTextInThatOrder) {
   // The word itself reads on, as wide as it always was.
   EXPECT_EQ(caret(e, 3) - caret(e, 0), caret(plain, 3) - caret(plain, 0));
   const int afterStop = caret(e, 4);
+  SendMessage(e, EM_SETSEL, 0, 0);
   host.Click(e, afterStop + 1, 5);
   EXPECT_EQ(Sel(e).first, 4u);
+
+  // What the window's DC draws is "abc." read right to left: ".abc".
+  SetFocus(host.Frame());
+  host.session.RunUntilIdle();
+  int differences = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const POINT a = Host::Screen(e, x, y), b = Host::Screen(stopFirst, x, y);
+      differences += host.session.Pixel(a.x, a.y) != host.session.Pixel(b.x, b.y);
+    }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST_F(EditTest, MalformedTextIsShownAndEditedWithoutHarm) {
