@@ -6,9 +6,14 @@
 // the drawn line, which TextOut at x = 0 starts at.
 //
 // The caret at a position stands at the trailing edge of the character before it (the
-// right edge of a left-to-right character, the left edge of a right-to-left one); at
-// position 0, at the leading edge of the first character. For text read left to right
-// only, that is the width of the text before the position, as it always was; ASCII read
+// right edge of a left-to-right character, the left edge of a right-to-left one), unless
+// that character reads against the paragraph and the one after it with it: then at the
+// leading edge of the one after, where text typed in the paragraph's direction appears
+// (so in "ab אב cd" the position before " cd" is right of the Hebrew word, not at its
+// start). At position 0: the leading edge of the first character if it reads with the
+// paragraph, else the paragraph's start; at the end, the trailing edge of the last one,
+// beside the character just typed. For text read left to right only, that is the width
+// of the text before the position, as it always was; ASCII read
 // left to right is measured from the font's advances as it is needed, with nothing shaped
 // or stored per character, so that a long plain line costs what it always did.
 #pragma once
@@ -64,6 +69,7 @@ class LineLayout {
   std::shared_ptr<const ShapedLine> line_;
   std::vector<std::size_t> offsets_;
   bool ltr_ = true;
+  bool rtl_ = false;  // the paragraph reads right to left
 };
 
 }  // namespace win

@@ -24,6 +24,7 @@ LineLayout::LineLayout(HDC dc, std::string_view text, bool rtlReading) {
   offsets_.push_back(text.size());
   if (d) {
     line_ = ShapeLine(gdi::FontOf(*d), DecodeUtf8(text), rtlReading);
+    rtl_ = rtlReading;
   } else {
     // No DC: nothing is measured, every position stands at 0.
     auto empty = std::make_shared<ShapedLine>();
@@ -54,11 +55,16 @@ std::size_t LineLayout::CharOf(std::size_t pos) const {
 }
 
 int LineLayout::CaretXShaped(std::size_t pos) const {
-  const std::size_t n = line_->left.size();
+  const ShapedLine& l = *line_;
+  const std::size_t n = l.left.size();
   if (n == 0) return 0;
   const std::size_t i = std::min(CharOf(pos), n);
-  if (i == 0) return line_->rtl[0] ? line_->right[0] : line_->left[0];
-  return line_->rtl[i - 1] ? line_->left[i - 1] : line_->right[i - 1];
+  auto leading = [&](std::size_t c) { return l.rtl[c] ? l.right[c] : l.left[c]; };
+  auto trailing = [&](std::size_t c) { return l.rtl[c] ? l.left[c] : l.right[c]; };
+  auto reads = [&](std::size_t c) { return l.rtl[c] == rtl_; };  // as the paragraph does
+  if (i == 0) return reads(0) ? leading(0) : (rtl_ ? Width() : 0);
+  if (i == n || reads(i - 1) || !reads(i)) return trailing(i - 1);
+  return leading(i);
 }
 
 int LineLayout::CaretX(std::size_t pos) const {
