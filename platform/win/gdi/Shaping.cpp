@@ -190,7 +190,7 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
   // Each cluster's stretch, in 1/64 pixel, by the index of its first character.
   std::vector<std::int64_t> clusterLeft(n, INT64_MAX), clusterRight(n, INT64_MIN);
   hb_buffer_t* buf = hb_buffer_create();
-  std::int64_t pen = 0;
+  std::int64_t pen = 0, lowest = 0, highest = 0;  // how far the pen went either way
   for (std::size_t k : order) {
     const Run& r = runs[k];
     hb_buffer_clear_contents(buf);
@@ -210,14 +210,21 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
       line->glyphs.push_back(ShapedGlyph{r.face, info[g].codepoint, Px(pen + pos[g].x_offset),
                                          Px(pos[g].y_offset), cl});
       if (cl < n) {
-        clusterLeft[cl] = std::min(clusterLeft[cl], pen);
-        clusterRight[cl] = std::max(clusterRight[cl], pen + advance);
+        clusterLeft[cl] = std::min({clusterLeft[cl], pen, pen + advance});
+        clusterRight[cl] = std::max({clusterRight[cl], pen, pen + advance});
       }
       pen += advance;
+      lowest = std::min(lowest, pen);
+      highest = std::max(highest, pen);
     }
   }
   hb_buffer_destroy(buf);
-  line->width = Px(pen);
+  // Advances that go backwards (a face's negative kerning, marks without a base) may
+  // take the pen left of the start or back from its furthest point: the line spans all
+  // of it, so that every caret and piece lies inside it.
+  const std::int64_t shift = -lowest;
+  for (ShapedGlyph& g : line->glyphs) g.x += Px(shift);
+  line->width = Px(std::max(pen, highest) + shift);
 
   // Each character's stretch: its cluster's, shared out in reading order when the
   // cluster holds several characters.
@@ -229,6 +236,8 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
     const bool rtl = (levels[i] & 1) != 0;
     std::int64_t l = clusterLeft[i], rgt = clusterRight[i];
     if (l == INT64_MAX) l = rgt = 0;  // a character HarfBuzz gave no glyph
+    l += shift;
+    rgt += shift;
     const std::size_t parts = e - i;
     for (std::size_t j = i; j < e; ++j) {
       const std::int64_t a =
