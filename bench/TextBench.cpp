@@ -2,7 +2,8 @@
 // - painting the open popup with 20 rows of mixed scripts costs at most 3 times the same
 //   popup with Latin rows (shaped lines are cached, so a repaint shapes nothing);
 // - laying out a row is linear in its length: per character, a row of 100,000 costs at
-//   most twice what a row of 1,000 costs.
+//   most twice what a row of 1,000 costs; the same for one base carrying 100,000
+//   combining marks against one carrying 1,000.
 // A benchmark over its bound reports an error instead of a time.
 #include <benchmark/benchmark.h>
 
@@ -83,27 +84,37 @@ void BM_PopupPaintMixedOverLatin(benchmark::State& state) {
 }
 BENCHMARK(BM_PopupPaintMixedOverLatin)->Unit(benchmark::kMillisecond);
 
-// The time per character of measuring a row of `length` characters that is new each time
-// (its first character changes), so that the cache of shaped lines saves nothing.
-double NsPerChar(win::HDC dc, std::size_t length, int rounds) {
+// The time per character of measuring `text` with a first character that is new each
+// time, so that the cache of shaped lines saves nothing.
+double NsPerChar(win::HDC dc, const std::string& text, std::size_t length, int rounds) {
   static int fresh = 0;
-  const std::string unit = "row \xD7\x90\xD7\x91 \xD8\xA8\xD8\xA8 \xE6\x97\xA5 ";  // 14 characters
-  std::string row;
-  for (std::size_t chars = 1; chars < length; chars += 14) row += unit;
   std::vector<std::string> texts;
   for (int r = 0; r < rounds; ++r)
-    texts.push_back(win::EncodeUtf8(static_cast<char32_t>(0x4E00 + fresh++ % 20000)) + row);
+    texts.push_back(win::EncodeUtf8(static_cast<char32_t>(0x4E00 + fresh++ % 20000)) + text);
   const auto start = Clock::now();
-  for (const std::string& text : texts) {
+  for (const std::string& t : texts) {
     win::SIZE size;
-    win::GetTextExtentPoint32(dc, text, &size);
+    win::GetTextExtentPoint32(dc, t, &size);
     benchmark::DoNotOptimize(size);
   }
   const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
   return ns / rounds / static_cast<double>(length);
 }
 
-void BM_LongRowIsLinear(benchmark::State& state) {
+// A row of mixed scripts, and one base with combining marks, of `length` characters.
+std::string MixedRow(std::size_t length) {
+  const std::string unit = "row \xD7\x90\xD7\x91 \xD8\xA8\xD8\xA8 \xE6\x97\xA5 ";  // 14 characters
+  std::string row;
+  for (std::size_t chars = 1; chars < length; chars += 14) row += unit;
+  return row;
+}
+std::string MarksRow(std::size_t length) {
+  std::string row = "a";
+  for (std::size_t i = 1; i < length; ++i) row += (i % 2) ? "\xCC\x81" : "\xCC\x96";
+  return row;
+}
+
+void LinearRows(benchmark::State& state, std::string (*make)(std::size_t)) {
   win::HeadlessSession session;
   win::HDC dc = win::GetDC(nullptr);
   win::LOGFONT lf;
@@ -111,10 +122,11 @@ void BM_LongRowIsLinear(benchmark::State& state) {
   lf.lfHeight = -11;
   win::HFONT font = win::CreateFontIndirect(&lf);
   win::HGDIOBJ old = win::SelectObject(dc, font);
+  const std::string shortRow = make(1000), longRow = make(100000);
   double shortNs = 0, longNs = 0;
   for (auto _ : state) {
-    shortNs += NsPerChar(dc, 1000, 100);
-    longNs += NsPerChar(dc, 100000, 1);
+    shortNs += NsPerChar(dc, shortRow, 1000, 100);
+    longNs += NsPerChar(dc, longRow, 100000, 1);
   }
   win::SelectObject(dc, old);
   win::DeleteObject(font);
@@ -126,6 +138,11 @@ void BM_LongRowIsLinear(benchmark::State& state) {
   state.counters["bound"] = 2;
   if (ratio > 2) state.SkipWithError("a long row costs more than linear time");
 }
+
+void BM_LongRowIsLinear(benchmark::State& state) { LinearRows(state, MixedRow); }
 BENCHMARK(BM_LongRowIsLinear)->Unit(benchmark::kMillisecond);
+
+void BM_CombiningMarksAreLinear(benchmark::State& state) { LinearRows(state, MarksRow); }
+BENCHMARK(BM_CombiningMarksAreLinear)->Unit(benchmark::kMillisecond);
 
 }  // namespace

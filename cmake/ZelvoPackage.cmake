@@ -32,5 +32,8 @@ if(ZELVO_NEED_ATSPI)
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "at-spi2-core")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS ${ZELVO_DEB_DEPENDS})
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "g++ (>= 4:12), cmake (>= 3.25)")
+# The faces text falls back to for the scripts the classic faces lack, and colour emoji.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "g++ (>= 4:12), cmake (>= 3.25), fonts-dejavu-core, fonts-liberation, fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji"
+)
 include(CPack)

@@ -318,26 +318,43 @@ TEST_F(EditTest, MixedDirectionTextPlacesCaretSelectionAndClicksVisually) {
   HWND e = MakeEdit(0, "ab \xD7\x90\xD7\x91 cd");  // alef at 3, bet at 5, space at 7
   host.Click(e, 5, 5);
   auto x = [&](WPARAM pos) { return GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, pos, 0)); };
-  const int start = x(3), afterAlef = x(5), afterBet = x(7), beforeC = x(8);
-  EXPECT_EQ(afterBet, start);      // bet, typed last, stands at the word's left end
-  EXPECT_GT(afterAlef, afterBet);  // alef on its right
-  EXPECT_GT(beforeC, afterAlef);
+  // Where the letters are on screen, measured apart from the edit: bet, then alef.
+  HDC mdc = CreateCompatibleDC(nullptr);
+  SelectObject(mdc, GetStockObject(SYSTEM_FONT));
+  SIZE latin{}, bet{}, alef{};
+  GetTextExtentPoint32(mdc, "ab ", &latin);
+  GetTextExtentPoint32(mdc, "\xD7\x91", &bet);
+  GetTextExtentPoint32(mdc, "\xD7\x90", &alef);
+  DeleteDC(mdc);
+  const int word = x(0) + latin.cx, border = word + bet.cx, wordEnd = border + alef.cx;
+  EXPECT_EQ(x(3), word);     // before alef: the word's left end, after the space
+  EXPECT_EQ(x(5), border);   // after alef: between bet and alef
+  EXPECT_EQ(x(7), wordEnd);  // after bet, before " cd": the word's right end
+  EXPECT_GT(x(8), wordEnd);
 
   SendMessage(e, EM_SETSEL, 5, 5);
   host.session.RunUntilIdle();
   POINT caret;
   GetCaretPos(&caret);
-  EXPECT_EQ(caret.x, afterAlef);
+  EXPECT_EQ(caret.x, border);
 
-  host.Click(e, afterAlef + 1, 5);  // just right of the bet/alef border
-  EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{5, 5}));
+  struct Click {
+    int x;
+    DWORD pos;
+  } clicks[] = {{word + 1, 3}, {border + 1, 5}, {wordEnd - 1, 7}};
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.pos);
+    SendMessage(e, EM_SETSEL, 0, 0);
+    host.Click(e, c.x, 5);
+    EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{c.pos, c.pos}));
+  }
 
   // Alef selected: its own place is highlighted, bet's is not.
   SendMessage(e, EM_SETSEL, 3, 5);
   host.session.RunUntilIdle();
   EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{3, 5}));
-  const POINT inAlef = Host::Screen(e, afterAlef + 2, 1);
-  const POINT inBet = Host::Screen(e, afterBet + 2, 1);
+  const POINT inAlef = Host::Screen(e, border + 2, 1);
+  const POINT inBet = Host::Screen(e, word + 2, 1);
   EXPECT_EQ(host.session.Pixel(inAlef.x, inAlef.y), GetSysColor(COLOR_HIGHLIGHT));
   EXPECT_EQ(host.session.Pixel(inBet.x, inBet.y), GetSysColor(COLOR_WINDOW));
 }
@@ -346,7 +363,8 @@ TEST_F(EditTest, MixedDirectionTextPlacesCaretSelectionAndClicksVisually) {
 // on the left of the word, and its caret positions follow.
 TEST_F(EditTest, RightToLeftReadingWindowShowsTheTextInThatOrder) {
   HWND e = host.Create("EDIT", WS_BORDER, RECT{10, 10, 210, 34}, 7, "abc.", WS_EX_RTLREADING);
-  HWND plain = MakeEdit(0, "abc.");
+  HWND plain = host.Create("EDIT", WS_BORDER, RECT{10, 40, 210, 64}, 8, "abc.");
+  HWND stopFirst = host.Create("EDIT", WS_BORDER, RECT{10, 70, 210, 94}, 9, ".abc");
   auto caret = [&](HWND h, DWORD pos) {
     SetFocus(h);
     SendMessage(h, EM_SETSEL, pos, pos);
@@ -355,13 +373,26 @@ TEST_F(EditTest, RightToLeftReadingWindowShowsTheTextInThatOrder) {
     GetCaretPos(&p);
     return p.x;
   };
-  EXPECT_LT(caret(e, 4), caret(e, 0));  // after the stop: its left edge, left of the word
+  // The start of the paragraph is its right end, the stop its left end.
+  EXPECT_LT(caret(e, 4), caret(e, 0));
   EXPECT_GT(caret(plain, 4), caret(plain, 0));
   // The word itself reads on, as wide as it always was.
-  EXPECT_EQ(caret(e, 3) - caret(e, 0), caret(plain, 3) - caret(plain, 0));
+  EXPECT_EQ(caret(e, 2) - caret(e, 1), caret(plain, 2) - caret(plain, 1));
   const int afterStop = caret(e, 4);
+  SendMessage(e, EM_SETSEL, 0, 0);
   host.Click(e, afterStop + 1, 5);
   EXPECT_EQ(Sel(e).first, 4u);
+
+  // What the window's DC draws is "abc." read right to left: ".abc".
+  SetFocus(host.Frame());
+  host.session.RunUntilIdle();
+  int differences = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const POINT a = Host::Screen(e, x, y), b = Host::Screen(stopFirst, x, y);
+      differences += host.session.Pixel(a.x, a.y) != host.session.Pixel(b.x, b.y);
+    }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST_F(EditTest, MalformedTextIsShownAndEditedWithoutHarm) {

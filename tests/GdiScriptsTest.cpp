@@ -277,7 +277,7 @@ TEST_F(GdiScripts, LineLayoutPlacesCaretsAndSelectionsVisually) {
       {3, x0},           // after the space, where the Hebrew word begins to be typed
       {4, x0},           // inside alef's two bytes: as at its start
       {5, x0 + bet},     // after alef: its left edge, between bet and alef
-      {7, x0},           // after bet: its left edge
+      {7, x1},           // before " cd": where Latin typed there appears
       {8, x1 + space},   // after the second space
       {10, Width(text)}  // the end
   };
@@ -291,7 +291,9 @@ TEST_F(GdiScripts, LineLayoutPlacesCaretsAndSelectionsVisually) {
     std::size_t pos;
   } hits[] = {
       {-5, 0},
+      {x0 + 1, 3},        // just inside the word's left end: before alef
       {x0 + bet + 1, 5},  // just right of the bet/alef border: after alef
+      {x1 - 1, 7},        // just inside the word's right end: after bet
       {x1 + space + 1, 8},
       {Width(text) + 20, 10},
   };
@@ -312,6 +314,16 @@ TEST_F(GdiScripts, LineLayoutPlacesCaretsAndSelectionsVisually) {
   // Bet, the space and c: alef stands between bet and the space on screen.
   EXPECT_EQ(pieces(5, 9), (Pieces{{x0, x0 + bet}, {x1, x1 + space + Width("c")}}));
   EXPECT_EQ(pieces(9, 5), pieces(5, 9));
+
+  // Plain ASCII measures as it always did: the width of the text before the position.
+  const LineLayout plain(dc_, "Wave", false);
+  EXPECT_TRUE(plain.LeftToRight());
+  EXPECT_EQ(plain.CaretX(2), Width("Wa"));
+  EXPECT_EQ(plain.Width(), Width("Wave"));
+  EXPECT_EQ(plain.PositionFromX(Width("W") + 1), 1u);
+  ASSERT_EQ(plain.SelectionPieces(3, 1).size(), 1u);
+  EXPECT_EQ(plain.SelectionPieces(3, 1)[0].left, Width("W"));
+  EXPECT_EQ(plain.SelectionPieces(3, 1)[0].right, Width("Wav"));
 
   // Read right to left, the start of a Hebrew line is its right end.
   const LineLayout rtl(dc_, "\xD7\x90\xD7\x91", true);

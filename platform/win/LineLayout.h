@@ -6,13 +6,21 @@
 // the drawn line, which TextOut at x = 0 starts at.
 //
 // The caret at a position stands at the trailing edge of the character before it (the
-// right edge of a left-to-right character, the left edge of a right-to-left one); at
-// position 0, at the leading edge of the first character. For text read left to right
-// only, that is the width of the text before the position, as it always was.
+// right edge of a left-to-right character, the left edge of a right-to-left one), unless
+// that character reads against the paragraph and the one after it with it: then at the
+// leading edge of the one after, where text typed in the paragraph's direction appears
+// (so in "ab אב cd" the position before " cd" is right of the Hebrew word, not at its
+// start). At position 0: the leading edge of the first character if it reads with the
+// paragraph, else the paragraph's start; at the end, the trailing edge of the last one,
+// beside the character just typed. For text read left to right only, that is the width
+// of the text before the position, as it always was; ASCII read
+// left to right is measured from the font's advances as it is needed, with nothing shaped
+// or stored per character, so that a long plain line costs what it always did.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +29,7 @@
 namespace win {
 
 struct ShapedLine;
+struct FontInstance;
 
 class LineLayout {
  public:
@@ -45,13 +54,22 @@ class LineLayout {
   std::vector<Piece> SelectionPieces(std::size_t from, std::size_t to) const;
   // The position whose caret stands nearest to x (the later one on a tie).
   std::size_t PositionFromX(int x) const;
+  // The same among `positions` (ascending): the index of the nearest, in one pass.
+  std::size_t NearestOf(int x, const std::vector<std::size_t>& positions) const;
 
  private:
   std::size_t CharOf(std::size_t pos) const;
+  int CaretXShaped(std::size_t pos) const;
 
+  // ASCII read left to right: the text and its font.
+  std::string plain_;
+  FontInstance* font_ = nullptr;
+  mutable int plainWidth_ = -1;
+  // Anything else: the shaped line and each character's byte offset (and the length).
   std::shared_ptr<const ShapedLine> line_;
-  std::vector<std::size_t> offsets_;  // byte offset of each character, and the length
+  std::vector<std::size_t> offsets_;
   bool ltr_ = true;
+  bool rtl_ = false;  // the paragraph reads right to left
 };
 
 }  // namespace win

@@ -161,18 +161,18 @@ std::size_t PosFromClient(const State& s, const Measure& m, POINT p) {
   // so that a click right of a character's middle lands after it.
   const bool password = HasStyle(s.hwnd, ES_PASSWORD);
   const std::size_t mark = password ? EncodeUtf8(s.passwordChar).size() : 0;
-  std::size_t best = start, shown = 0;
-  int bestDistance = -1;
+  std::vector<std::size_t> stops, shownStops;
+  std::size_t shown = 0;
   for (std::size_t at = start, prev = start;; prev = at, at = model.CharRight(at)) {
     if (password)
       for (std::size_t i = prev; i < at; i = utf8::Next(model.Text(), i)) shown += mark;
     else
       shown = at - start;
-    const int d = std::abs(layout.CaretX(shown) - x);
-    if (bestDistance < 0 || d <= bestDistance) best = at, bestDistance = d;
+    stops.push_back(at);
+    shownStops.push_back(shown);
     if (at >= end) break;
   }
-  return best;
+  return stops[layout.NearestOf(x, shownStops)];
 }
 
 void UpdateCaret(State& s) {

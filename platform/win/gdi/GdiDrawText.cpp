@@ -146,23 +146,30 @@ int DrawText(HDC dc, std::string_view text, RECT* r, UINT format) {
     o.text = shown.text.substr(l.begin, l.end - l.begin);
     o.marked.assign(shown.marked.begin() + static_cast<std::ptrdiff_t>(l.begin),
                     shown.marked.begin() + static_cast<std::ptrdiff_t>(l.end));
-    o.line = ShapeLine(font, o.text, rtl);
-    o.width = o.line->width;
+    // ASCII read left to right is measured and drawn character by character, with no
+    // shaped line made for it.
+    auto measure = [&] {
+      if (rtl || !FontInstance::IsSimple(o.text))
+        o.line = ShapeLine(font, o.text, rtl);
+      else
+        o.line = nullptr;
+      o.width = o.line ? o.line->width : ShapedWidth(font, o.text, false);
+    };
+    measure();
     if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) && o.width > boxWidth) {
       // Keep the characters whose widths, in reading order, leave room for the dots:
-      // one pass over the shaped line, whatever its length.
+      // one pass over the line, whatever its length.
       const int dots = ShapedWidth(font, U"...", false);
       size_t keep = 0;
       for (int used = 0; keep < o.text.size(); ++keep) {
-        used += o.line->right[keep] - o.line->left[keep];
+        used += o.line ? o.line->right[keep] - o.line->left[keep] : font.Advance(o.text[keep]);
         if (used + dots > boxWidth) break;
       }
       o.text.resize(keep);
       o.marked.resize(keep);
       o.text += U"...";
       o.marked.resize(o.text.size(), false);
-      o.line = ShapeLine(font, o.text, rtl);
-      o.width = o.line->width;
+      measure();
     }
     maxWidth = std::max(maxWidth, o.width);
     outs.push_back(std::move(o));
@@ -195,7 +202,10 @@ int DrawText(HDC dc, std::string_view text, RECT* r, UINT format) {
     how.top = y;
     how.opaqueCells = d->state.bkMode == static_cast<int>(OPAQUE);
     how.underlined = &o.marked;
-    gdi::PaintLine(*d, cv, font, o.text, *o.line, how);
+    if (o.line)
+      gdi::PaintLine(*d, cv, font, o.text, *o.line, how);
+    else
+      gdi::PaintText(*d, cv, font, o.text, how);
     y += lineHeight;
   }
   // With vertical placement the result is where the text ends below the top.

@@ -129,13 +129,20 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
   for (std::size_t i = 0; i < firstReal; ++i) scripts[i] = lead;
   const std::vector<FriBidiLevel> levels = Levels(text, rtlReading);
 
-  // Runs of one level, script and face.
+  // Runs of one level, script and face. A base carries at most kMaxMarks marks in one
+  // run: HarfBuzz looks back over a cluster's marks for each mark it places, so a base
+  // with thousands of them would cost their square (text that follows the stream-safe
+  // rule never has more than 30 in a row).
+  constexpr std::size_t kMaxMarks = 32;
   std::vector<Run> runs;
   FontFace* prevFace = nullptr;
+  std::size_t marks = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const char32_t c = text[i];
+    const bool attached = IsAttached(uf, c);
+    marks = attached ? marks + 1 : 0;
     FontFace* face = nullptr;
-    if (prevFace && IsAttached(uf, c) && (IsInvisibleControl(c) || HasChar(*prevFace, c)))
+    if (prevFace && attached && (IsInvisibleControl(c) || HasChar(*prevFace, c)))
       face = prevFace;
     else {
       const char32_t next = i + 1 < n ? text[i + 1] : 0;
@@ -145,7 +152,8 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
     if (!face) face = font.face;
     prevFace = face;
     Run* r = runs.empty() ? nullptr : &runs.back();
-    if (r && r->level == levels[i] && r->face == face && r->script == scripts[i]) {
+    const bool tooManyMarks = marks > 0 && marks % kMaxMarks == 0;
+    if (r && r->level == levels[i] && r->face == face && r->script == scripts[i] && !tooManyMarks) {
       r->end = i + 1;
     } else {
       runs.push_back(Run{i, i + 1, levels[i], face, scripts[i]});
@@ -182,7 +190,7 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
   // Each cluster's stretch, in 1/64 pixel, by the index of its first character.
   std::vector<std::int64_t> clusterLeft(n, INT64_MAX), clusterRight(n, INT64_MIN);
   hb_buffer_t* buf = hb_buffer_create();
-  std::int64_t pen = 0;
+  std::int64_t pen = 0, lowest = 0, highest = 0;  // how far the pen went either way
   for (std::size_t k : order) {
     const Run& r = runs[k];
     hb_buffer_clear_contents(buf);
@@ -202,14 +210,21 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
       line->glyphs.push_back(ShapedGlyph{r.face, info[g].codepoint, Px(pen + pos[g].x_offset),
                                          Px(pos[g].y_offset), cl});
       if (cl < n) {
-        clusterLeft[cl] = std::min(clusterLeft[cl], pen);
-        clusterRight[cl] = std::max(clusterRight[cl], pen + advance);
+        clusterLeft[cl] = std::min({clusterLeft[cl], pen, pen + advance});
+        clusterRight[cl] = std::max({clusterRight[cl], pen, pen + advance});
       }
       pen += advance;
+      lowest = std::min(lowest, pen);
+      highest = std::max(highest, pen);
     }
   }
   hb_buffer_destroy(buf);
-  line->width = Px(pen);
+  // Advances that go backwards (a face's negative kerning, marks without a base) may
+  // take the pen left of the start or back from its furthest point: the line spans all
+  // of it, so that every caret and piece lies inside it.
+  const std::int64_t shift = -lowest;
+  for (ShapedGlyph& g : line->glyphs) g.x += Px(shift);
+  line->width = Px(std::max(pen, highest) + shift);
 
   // Each character's stretch: its cluster's, shared out in reading order when the
   // cluster holds several characters.
@@ -221,6 +236,8 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
     const bool rtl = (levels[i] & 1) != 0;
     std::int64_t l = clusterLeft[i], rgt = clusterRight[i];
     if (l == INT64_MAX) l = rgt = 0;  // a character HarfBuzz gave no glyph
+    l += shift;
+    rgt += shift;
     const std::size_t parts = e - i;
     for (std::size_t j = i; j < e; ++j) {
       const std::int64_t a =

@@ -188,8 +188,13 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* r, std::string_v
   if (dx) {
     for (size_t i = 0; i < cps.size(); ++i) width += dx[i];
   } else {
-    line = ShapeLine(font, cps, (options & ETO_RTLREADING) || gdi::ReadsRightToLeft(*d));
-    width = line->width;
+    const bool rtl = (options & ETO_RTLREADING) || gdi::ReadsRightToLeft(*d);
+    if (rtl || !FontInstance::IsSimple(cps)) {
+      line = ShapeLine(font, cps, rtl);
+      width = line->width;
+    } else {
+      width = ShapedWidth(font, cps, false);  // ASCII: drawn character by character below
+    }
   }
   int left = x;
   if ((align & TA_CENTER) == TA_CENTER)
