@@ -20,12 +20,18 @@ install(TARGETS ${ZELVO_INSTALL_TARGETS}
                 NAMELINK_COMPONENT dev
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 
-# Headers by pattern, subfolders included: public headers include the layer's internal
-# ones, and the backends' headers (headless/HeadlessSession.h) are part of the interface.
+# Headers by pattern, subfolders included (the backends' headers, headless/HeadlessSession.h,
+# are part of the interface). The layers' private headers stay out: the *Internal.h and
+# *Impl.h files and the rasterizer's two, which build on them; no installed header includes
+# one (tests/package/check.sh compiles every installed header on its own).
 foreach(dir platform zelvo flat)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zelvo/${dir} COMPONENT dev
-          FILES_MATCHING PATTERN "*.h")
+          FILES_MATCHING PATTERN "*.h"
+          PATTERN "*Internal.h" EXCLUDE
+          PATTERN "*Impl.h" EXCLUDE
+          PATTERN "GdiRaster.h" EXCLUDE
+          PATTERN "GdiText.h" EXCLUDE)
 endforeach()
 
 install(EXPORT ZelvoTargets NAMESPACE Zelvo:: DESTINATION ${ZELVO_CMAKE_DIR} COMPONENT dev)
@@ -39,9 +45,11 @@ if(SDL2_FOUND AND X11_FOUND)
 else()
   set(ZELVO_NEED_X11 OFF)
 endif()
+set(ZELVO_LICENSE_INSTALL_FILE ${CMAKE_INSTALL_DOCDIR}/LICENSE)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/ZelvoConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/ZelvoConfig.cmake
-                              INSTALL_DESTINATION ${ZELVO_CMAKE_DIR})
+                              INSTALL_DESTINATION ${ZELVO_CMAKE_DIR}
+                              PATH_VARS ZELVO_LICENSE_INSTALL_FILE)
 # 0.x releases may change the interface with every minor version.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/ZelvoConfigVersion.cmake
                                  COMPATIBILITY SameMinorVersion)
@@ -52,6 +60,8 @@ install(FILES ${PROJECT_BINARY_DIR}/ZelvoConfig.cmake ${PROJECT_BINARY_DIR}/Zelv
 # pkg-config: with static libraries a program needs the dependencies' libraries as well,
 # so they are required publicly; shared libraries bring their own.
 set(ZELVO_PC_REQUIRES "freetype2 fontconfig libpng libutf8proc")
+# No -std flag: C++20 is the least the headers need (they stop with a message below it),
+# and a forced one would lower a C++23 build.
 set(ZELVO_PC_CFLAGS "")
 if(SDL2_FOUND)
   string(APPEND ZELVO_PC_REQUIRES " sdl2")
@@ -85,7 +95,9 @@ if(TARGET zelvo-demo)
   install(TARGETS zelvo-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 endif()
 
+# The licence goes with the development files, which the CMake package points to.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+              ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT dev)
 
 include(${PROJECT_SOURCE_DIR}/cmake/ZelvoPackage.cmake)

@@ -5,6 +5,8 @@
 // that readers ask for run there too, outside the bus's callbacks.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <string>
 
 namespace atspi {

@@ -128,7 +128,7 @@ class TAccessible {
 
   virtual TAccessible* GetParent() = 0;
   virtual int GetChildCount() { return 0; }
-  virtual TAccessible* GetChild(int Index) { return nullptr; }
+  virtual TAccessible* GetChild(int /*Index*/) { return nullptr; }
   // -1 when the parent does not list it.
   int GetIndexInParent();
 
@@ -138,14 +138,14 @@ class TAccessible {
   // Actions run at once; a bridge calls them from the message loop, never from inside
   // a handler.
   virtual int GetActionCount() { return 0; }
-  virtual std::string GetActionName(int Index) { return ""; }
-  virtual bool DoAction(int Index) { return false; }
+  virtual std::string GetActionName(int /*Index*/) { return ""; }
+  virtual bool DoAction(int /*Index*/) { return false; }
 
   // Selection among the children, for containers that have one.
   virtual bool HasSelection() { return false; }
-  virtual bool IsChildSelected(int Index) { return false; }
-  virtual bool SelectChild(int Index) { return false; }
-  virtual bool DeselectChild(int Index) { return false; }
+  virtual bool IsChildSelected(int /*Index*/) { return false; }
+  virtual bool SelectChild(int /*Index*/) { return false; }
+  virtual bool DeselectChild(int /*Index*/) { return false; }
   virtual int GetSelectedCount();
   virtual TAccessible* GetSelectedChild(int Nth);
 
@@ -153,28 +153,28 @@ class TAccessible {
   virtual bool HasText() { return false; }
   virtual std::string GetText() { return ""; }
   virtual bool IsTextEditable() { return false; }
-  virtual bool SetText(const std::string& Value) { return false; }
+  virtual bool SetText(const std::string& /*Value*/) { return false; }
   // Offsets below count characters (code points) of the UTF-8 text, never bytes. An
   // object without a caret answers -1 and has no selection.
   virtual int GetCaretOffset() { return -1; }
-  virtual bool SetCaretOffset(int Offset) { return false; }
+  virtual bool SetCaretOffset(int /*Offset*/) { return false; }
   // Edits have one selection at most (Nth 0), from Start to End.
   virtual int GetTextSelectionCount() { return 0; }
-  virtual bool GetTextSelection(int Nth, int& Start, int& End) { return false; }
-  virtual bool SetTextSelection(int Nth, int Start, int End) { return false; }
-  virtual bool AddTextSelection(int Start, int End) { return false; }
-  virtual bool RemoveTextSelection(int Nth) { return false; }
+  virtual bool GetTextSelection(int /*Nth*/, int& /*Start*/, int& /*End*/) { return false; }
+  virtual bool SetTextSelection(int /*Nth*/, int /*Start*/, int /*End*/) { return false; }
+  virtual bool AddTextSelection(int /*Start*/, int /*End*/) { return false; }
+  virtual bool RemoveTextSelection(int /*Nth*/) { return false; }
   // Screen coordinates of a character; empty when it is not shown.
-  virtual TRect GetCharacterBounds(int Offset) { return TRect{0, 0, 0, 0}; }
+  virtual TRect GetCharacterBounds(int /*Offset*/) { return TRect{0, 0, 0, 0}; }
   // The character at a screen point, or -1.
-  virtual int GetOffsetAtPoint(TPoint Screen) { return -1; }
+  virtual int GetOffsetAtPoint(TPoint /*Screen*/) { return -1; }
   // Editing as the user does it (the limit, read-only, undo and the control's change
   // events apply): each returns false where the object does not edit.
-  virtual bool InsertText(int Offset, const std::string& Value) { return false; }
-  virtual bool DeleteText(int Start, int End) { return false; }
-  virtual bool CopyText(int Start, int End) { return false; }
-  virtual bool CutText(int Start, int End) { return false; }
-  virtual bool PasteText(int Offset) { return false; }
+  virtual bool InsertText(int /*Offset*/, const std::string& /*Value*/) { return false; }
+  virtual bool DeleteText(int /*Start*/, int /*End*/) { return false; }
+  virtual bool CopyText(int /*Start*/, int /*End*/) { return false; }
+  virtual bool CutText(int /*Start*/, int /*End*/) { return false; }
+  virtual bool PasteText(int /*Offset*/) { return false; }
 
   // The object that takes an event meant for this one (a container of the popup hands
   // the focus to the row it shows as current).

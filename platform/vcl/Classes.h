@@ -182,7 +182,7 @@ class TComponent : public TPersistent {
   // parent; the reader calls SetParentComponent for every nested object.
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual bool HasParent() const { return false; }
-  virtual void SetParentComponent(TComponent* Value) {}
+  virtual void SetParentComponent(TComponent* /*Value*/) {}
   // Calls proc for each component written nested inside this one when Root is
   // written: by default, the components Root owns whose parent component is this one
   // (or, for Root itself, those without a parent).

@@ -2,6 +2,8 @@
 // through the window system's colour table when drawn, or clNone / clDefault.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -4,6 +4,8 @@
 // "ZLV_BMP_EDIT". Names are looked up ignoring case.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <string_view>
 

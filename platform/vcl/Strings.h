@@ -76,7 +76,7 @@ class TStrings : public TPersistent {
   int GetUpdateCount() const { return FUpdateCount; }
 
  protected:
-  virtual void SetUpdateState(bool Updating) {}
+  virtual void SetUpdateState(bool /*Updating*/) {}
   [[noreturn]] void Error(int Index) const;
 
  private:

@@ -3,6 +3,8 @@
 // to ASCII folding for bytes that are not valid UTF-8, so no input makes them fail.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstdint>
 #include <exception>
 #include <span>

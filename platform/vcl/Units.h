@@ -3,6 +3,8 @@
 // Shutdown that balances the first).
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 namespace vcl {
 
 class TUnitInit {

@@ -9,6 +9,8 @@
 // cleanup runs (an OnChange fired by EndUpdate, say) still reaches the caller.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <exception>
 #include <utility>
 

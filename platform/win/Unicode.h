@@ -7,6 +7,8 @@
 // truncated sequences) reads as one U+FFFD.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -3,6 +3,8 @@
 // that model reads and behaves the same here.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstdint>
 #include <string>
 

@@ -4,6 +4,8 @@
 // the top row first, whatever the row order of the file.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -5,6 +5,8 @@
 // moves to its new key, and any other change makes it start again.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,8 @@
 // boundaries, and the length limit. Pure data, tested on its own.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>

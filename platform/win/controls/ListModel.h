@@ -3,6 +3,8 @@
 // prefix sums. Pure data, no window system calls, so it is tested on its own.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

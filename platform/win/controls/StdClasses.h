@@ -2,6 +2,8 @@
 // "LISTBOX") in the current System.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 namespace win {
 
 // Registers the standard classes that are not registered yet in the current
