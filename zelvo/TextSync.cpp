@@ -204,6 +204,23 @@ void TCustomZelvo::ClearSelection() {
   PaintContent();
 }
 
+int TCustomZelvo::GetSelCount() { return FListBox->GetSelCount(); }
+
+bool TCustomZelvo::GetSelected(int Index) {
+  const bool selected = FListBox->GetSelected(Index);  // raises for a row outside the items
+  return FListBox->GetMultiSelect() ? selected : FListBox->GetItemIndex() == Index;
+}
+
+void TCustomZelvo::SetSelected(int Index, bool Value) {
+  if (GetSelected(Index) == Value) return;
+  if (FListBox->GetMultiSelect())
+    FListBox->SetSelected(Index, Value);
+  else
+    FListBox->SetItemIndex(Value ? Index : -1);
+  SyncTextFromList(false);
+  SelectionChanged();
+}
+
 void TCustomZelvo::SetItemIndex(int Value) {
   if (Value == FListBox->GetItemIndex()) return;
   if (FStyle == csDropDown && GetDroppedDown()) return;

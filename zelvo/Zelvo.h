@@ -169,6 +169,13 @@ class TCustomZelvo : public vcl::TCustomEdit {
   virtual void DropDown();
   virtual void CloseUp();
   void ClearSelection();
+  // SelCount and Selected[Index]: which rows are selected, read from the list with or
+  // without its window. In single selection Selected[Index] is ItemIndex == Index. Writing
+  // a row's selection rewrites the text from the selection, as a click does. A row outside
+  // the items raises the list's EListError.
+  int GetSelCount();
+  bool GetSelected(int Index);
+  void SetSelected(int Index, bool Value);
 
   // --- text and selection
   void SyncListFromText();
