@@ -266,7 +266,8 @@ class TApplication : public TComponent {
     new (memory) T(this);
   }
   // Shows the main form when its Visible is set and runs the loop until Terminate or
-  // the main form closes.
+  // the main form closes. The main form is the first made by CreateForm, else the first
+  // form shown.
   void Run();
   // Handles every message queued now, then returns.
   void ProcessMessages();
@@ -307,8 +308,11 @@ class TApplication : public TComponent {
   void Guard(const std::function<void()>& Action, TObject* Sender = nullptr);
 
   // Used by forms: a form being constructed (CreateForm's reference and MainForm are
-  // set from here), one going away, the pointer entering or leaving a control.
+  // set from here), one showing (without CreateForm the first form shown that belongs to
+  // no other component and is not modal becomes MainForm, so that closing it ends Run),
+  // one going away, the pointer entering or leaving a control.
   void FormCreating(TCustomForm* Form);
+  void FormShowing(TCustomForm* Form);
   void FormDestroyed(TCustomForm* Form);
   void HintMouseEnter(TControl* Control);
   void HintMouseLeave(TControl* Control);

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,14 @@ class Attachment {
   virtual ~Attachment() = default;
 };
 
+// A window system belongs to the thread that made it: its windows, queue and the
+// component objects on top are used without locks. A call from another thread raises
+// this instead of running; such a thread hands its work to the GUI thread.
+class WrongThreadError : public std::logic_error {
+ public:
+  WrongThreadError();
+};
+
 class System {
  public:
   explicit System(std::unique_ptr<Backend> backend, int screenWidth = 1024, int screenHeight = 768);
@@ -35,7 +45,8 @@ class System {
   System(const System&) = delete;
   System& operator=(const System&) = delete;
 
-  // The current system, or nullptr when none exists.
+  // The current system, or nullptr when none exists. WrongThreadError on a thread other
+  // than the one that made it.
   static System* Current();
   // A number no other system of this process has (handles of upper layers remember the
   // system they were made in).
@@ -59,6 +70,11 @@ class System {
   void SetAttachment(const std::string& key, std::unique_ptr<Attachment> value);
   // Destroys the attachments now (newest first); the destructor does it otherwise.
   void ReleaseAttachments();
+  // What an upper layer found still alive when it was released, and did not free because
+  // it is not its own (a form made without an owner: "TForm Form1"). The session's leak
+  // check reports them.
+  void ReportLeftover(std::string description) { leftovers_.push_back(std::move(description)); }
+  const std::vector<std::string>& Leftovers() const { return leftovers_; }
 
  private:
   std::unique_ptr<Backend> backend_;
@@ -69,8 +85,10 @@ class System {
   std::unique_ptr<WindowManager> windows_;
   std::unique_ptr<QueueState> queue_;
   std::vector<std::pair<std::string, std::unique_ptr<Attachment>>> attachments_;
+  std::vector<std::string> leftovers_;
   System* previous_ = nullptr;
   std::uint64_t id_ = 0;
+  std::thread::id thread_;
 };
 
 }  // namespace win

@@ -13,9 +13,16 @@ namespace {
 System* g_current = nullptr;
 }
 
+WrongThreadError::WrongThreadError()
+    : std::logic_error(
+          "the window system was called from a thread other than the one that made it; "
+          "hand the work to that thread") {}
+
 System::System(std::unique_ptr<Backend> backend, int screenWidth, int screenHeight)
-    : backend_(std::move(backend)), screenWidth_(screenWidth), screenHeight_(screenHeight) {
+    : backend_(std::move(backend)), screenWidth_(screenWidth), screenHeight_(screenHeight),
+      thread_(std::this_thread::get_id()) {
   if (!backend_) throw std::invalid_argument("win::System needs a backend");
+  Current();  // a system of another thread would be replaced under that thread's feet
   static std::uint64_t lastId = 0;
   id_ = ++lastId;
   previous_ = g_current;
@@ -35,7 +42,10 @@ System::~System() {
   g_current = previous_;
 }
 
-System* System::Current() { return g_current; }
+System* System::Current() {
+  if (g_current && g_current->thread_ != std::this_thread::get_id()) throw WrongThreadError();
+  return g_current;
+}
 
 void System::ResizeScreen(int width, int height) {
   screenWidth_ = width;
