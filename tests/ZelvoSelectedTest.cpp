@@ -111,13 +111,17 @@ TEST_F(ZelvoSelectedTest, WritingRewritesTheTextWithAndWithoutAWindow) {
       combo->SetSelected(4, true);
       EXPECT_EQ(combo->GetText(), multi ? "Cherry,Elder" : "Elder");
       EXPECT_EQ(Reported(), (multi ? std::vector<int>{2, 4} : std::vector<int>{4}));
-      if (!multi) EXPECT_EQ(combo->GetItemIndex(), 4);
+      if (!multi) {
+        EXPECT_EQ(combo->GetItemIndex(), 4);
+      }
       combo->SetSelected(2, false);  // single: not the selected row, nothing changes
       EXPECT_EQ(combo->GetText(), "Elder");
       combo->SetSelected(4, false);
       EXPECT_EQ(combo->GetText(), "");
       EXPECT_EQ(combo->GetSelCount(), 0);
-      if (!multi) EXPECT_EQ(combo->GetItemIndex(), -1);
+      if (!multi) {
+        EXPECT_EQ(combo->GetItemIndex(), -1);
+      }
     }
   }
 }

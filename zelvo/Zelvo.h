@@ -41,6 +41,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace zelvo {
 
 using vcl::TObject;
@@ -378,3 +379,5 @@ vcl::TBitmap* ZelvoGlyph(TZLVGlyph Glyph);
 const char* ZelvoGlyphResource(TZLVGlyph Glyph);
 
 }  // namespace zelvo
+
+#pragma GCC visibility pop

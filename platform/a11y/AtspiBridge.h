@@ -9,6 +9,7 @@
 
 #include <string>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace atspi {
 
 // Joins the bus. `programName` names the application when it has no title. Returns
@@ -20,3 +21,5 @@ void StopBridge();
 bool BridgeRunning();
 
 }  // namespace atspi
+
+#pragma GCC visibility pop

@@ -15,6 +15,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TControl;
@@ -381,3 +382,5 @@ class TListItemAccessible : public TAccessible {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -15,6 +15,7 @@
 
 #include "platform/vcl/SysUtils.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TObject;
@@ -242,3 +243,5 @@ class TComponent : public TPersistent {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 using TColor = std::int32_t;
@@ -73,3 +74,5 @@ std::string ColorToString(TColor color);
 TColor StringToColor(std::string_view s);
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -44,6 +44,7 @@
 #include "platform/vcl/Publish.h"
 #include "platform/vcl/TypInfo.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TWinControl;
@@ -546,3 +547,5 @@ void SetCaptureControl(TControl* Control);
 TControl* GetMouseControl();
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

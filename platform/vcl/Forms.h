@@ -22,6 +22,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Scope.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TCustomForm;
@@ -390,3 +391,5 @@ inline constexpr TGlobalProxy<TApplication, &GetApplication> Application{};
 inline constexpr TGlobalProxy<TScreen, &GetScreen> Screen{};
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 struct TResourceEntry {
@@ -33,3 +34,5 @@ struct TResourceRegistrar {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

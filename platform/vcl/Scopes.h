@@ -12,6 +12,7 @@
 #include "platform/win/Scope.h"
 #include "platform/win/Win.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 // BeginUpdate now, EndUpdate at the end of the scope: the list tells its
@@ -93,3 +94,5 @@ class TLentCanvas {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

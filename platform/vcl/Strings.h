@@ -16,6 +16,7 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/TypInfo.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TStrings : public TPersistent {
@@ -148,3 +149,5 @@ class TStringList : public TStrings {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

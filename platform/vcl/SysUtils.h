@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <variant>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 // ---------------------------------------------------------------------------
@@ -118,3 +119,5 @@ bool SameText(std::string_view a, std::string_view b);
 bool IsValidIdent(std::string_view s);
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

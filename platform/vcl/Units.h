@@ -5,6 +5,7 @@
 
 #include "platform/win/LanguageLevel.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TUnitInit {
@@ -25,3 +26,5 @@ class TUnitInit {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -9,6 +9,7 @@
 #include "platform/win/gdi/Surface.h"
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 class Backend {
@@ -47,3 +48,5 @@ class Backend {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -8,6 +8,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 using ExternalSource = std::function<DWORD()>;
@@ -21,3 +22,5 @@ bool RunExternalSource(DWORD* maxWait);
 }  // namespace detail
 
 }  // namespace win
+
+#pragma GCC visibility pop

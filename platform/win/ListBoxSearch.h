@@ -3,6 +3,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // The last row below wParam (-1: the last row) whose text equals lParam's, letter case
@@ -38,3 +39,5 @@ struct LBROWS {
 constexpr UINT LB_SETSELROWS = 0x01C1;
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -14,6 +14,7 @@
 #include <exception>
 #include <utility>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 namespace detail {
@@ -99,3 +100,5 @@ class DepthScope {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

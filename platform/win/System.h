@@ -15,12 +15,16 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 class Backend;
+// The system's own parts, defined by the private headers: not exported, nor is their Impl.
+#pragma GCC visibility push(hidden)
 struct WindowManager;  // WindowInternal.h
 struct GdiState;       // GdiInternal.h
 struct QueueState;     // QueueInternal.h
+#pragma GCC visibility pop
 
 // Per-system state of upper layers (the component layer's application and screen
 // objects, unit start-ups). The window system never includes those layers; they
@@ -92,3 +96,5 @@ class System {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

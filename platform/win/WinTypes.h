@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 using BYTE = std::uint8_t;
@@ -256,3 +257,5 @@ struct STYLESTRUCT {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

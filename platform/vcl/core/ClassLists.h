@@ -5,6 +5,7 @@
 
 #include "platform/vcl/TypInfo.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 // A function that returns classes to register. Their class information is built only at
@@ -18,3 +19,5 @@ using TClassListFunc = std::vector<const TClassInfo*> (*)();
 void RegisterClassList(TClassListFunc list);
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TStringList;
@@ -82,3 +83,5 @@ class KeptIndex {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

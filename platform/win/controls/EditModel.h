@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 namespace utf8 {
@@ -85,3 +86,5 @@ class EditModel {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // Heights of rows in a Fenwick tree: appending and changing a row cost
@@ -200,3 +201,5 @@ class ListModel {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

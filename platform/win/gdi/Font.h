@@ -13,6 +13,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // A rendered glyph: 8-bit coverage, `left`/`top` relative to the pen position
@@ -74,3 +75,5 @@ class FontEngine {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -7,6 +7,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 class Surface {
@@ -38,3 +39,5 @@ class Surface {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

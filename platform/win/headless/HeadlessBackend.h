@@ -11,6 +11,7 @@
 #include "platform/win/Backend.h"
 #include "platform/win/input/Input.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // A message loop waits while no scripted input is left: it would wait forever.
@@ -58,3 +59,5 @@ class HeadlessBackend : public Backend {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -13,6 +13,7 @@
 #include "platform/win/headless/HeadlessBackend.h"
 #include "platform/win/headless/Robot.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // What a session found left over when it ended, once it had destroyed every window
@@ -63,3 +64,5 @@ class HeadlessSession {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -17,6 +17,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 enum MouseButton { mbLeft, mbRight, mbMiddle };
@@ -43,3 +44,5 @@ inline char32_t KeyCodePoint(LPARAM lParam) {
 }
 
 }  // namespace win
+
+#pragma GCC visibility pop
