@@ -1,7 +1,7 @@
 # Install rules: the libraries with their exported targets (Zelvo::win, Zelvo::vcl,
 # Zelvo::zelvo, and Zelvo::atspi when the accessibility bridge was built), the headers under include/zelvo keeping the paths programs include
 # ("zelvo/Zelvo.h", "platform/vcl/Forms.h"), the CMake package and pkg-config files, the
-# demo program; and the Debian package made from them by cpack.
+# demo program; and, from a shared build, the Debian packages made from them by cpack.
 include(CMakePackageConfigHelpers)
 
 set(ZELVO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Zelvo)
@@ -19,6 +19,33 @@ install(TARGETS ${ZELVO_INSTALL_TARGETS}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
                 NAMELINK_COMPONENT dev
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+# A shared build installs static archives of the same objects beside the shared libraries'
+# links, so that one build makes the whole development package. The CMake package and
+# pkg-config link the shared ones; a program that wants the archives names them
+# (-l:libzelvo.a).
+set(ZELVO_ARCHIVES "")
+foreach(target IN LISTS ZELVO_INSTALL_TARGETS)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    add_library(${target}_archive STATIC $<TARGET_OBJECTS:${target}>)
+    set_target_properties(${target}_archive PROPERTIES OUTPUT_NAME ${target})
+    install(TARGETS ${target}_archive ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+    list(APPEND ZELVO_ARCHIVES lib${target}.a)
+  elseif(type STREQUAL "STATIC_LIBRARY")
+    list(APPEND ZELVO_ARCHIVES lib${target}.a)
+  endif()
+endforeach()
+# `cmake --install --strip` (and cpack, which strips the packages' files) strips the
+# shared objects and programs itself; the archives lose only their debugging sections.
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(archive ${ZELVO_ARCHIVES})
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/\${archive}\")
+      endforeach()
+    endif()" COMPONENT dev)
+endif()
 
 # Headers by pattern, subfolders included (the backends' headers, headless/HeadlessSession.h,
 # are part of the interface). The layers' private headers stay out: the *Internal.h and
@@ -92,7 +119,7 @@ if(ZELVO_NEED_ATSPI)
 endif()
 
 if(TARGET zelvo-demo)
-  install(TARGETS zelvo-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  install(TARGETS zelvo-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT demo)
 endif()
 
 # The licence goes with the development files, which the CMake package points to.
@@ -100,4 +127,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
               ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT dev)
 
-include(${PROJECT_SOURCE_DIR}/cmake/ZelvoPackage.cmake)
+# The Debian packages split a library into its shared objects and its development files,
+# so they are made from a shared build.
+if(BUILD_SHARED_LIBS)
+  include(${PROJECT_SOURCE_DIR}/cmake/ZelvoPackage.cmake)
+endif()
