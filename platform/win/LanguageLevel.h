@@ -1,4 +1,4 @@
-// Zelvo's headers are C++20 (concepts, designated initialisers, <span>); every header
+// Zelvo's headers are C++20 (concepts, designated initialisers, std::span); every header
 // includes this first, so that an older language level stops at once with a message that
 // says what to change, instead of failing deep inside on "'requires' does not name a type".
 #pragma once

@@ -116,6 +116,14 @@ c++ -std=c++20 $PCFLAGS -o "$WORK/headers/version" "$WORK/headers/version.cpp"
 [ "$("$WORK/headers/version")" = "$VERSION $VERSION" ] ||
   fail "zelvo/Version.h says $("$WORK/headers/version"), the package $VERSION"
 
+if command -v doxygen >/dev/null && ninja -C "$BUILD" -t targets all | grep -q '^docs:'; then
+  step "API reference"
+  # Doxygen fails on any warning of the installed headers or the pages.
+  cmake --build "$BUILD" --target docs >"$WORK/docs.log" 2>&1 ||
+    fail "the API reference has warnings: $(grep -E 'warning|error' "$WORK/docs.log" | head -5)"
+  [ -f "$BUILD/docs/reference/html/classzelvo_1_1TZelvo.html" ] || fail "no page for TZelvo"
+fi
+
 step "consumer through find_package"
 cmake -S "$CONSUMER" -B "$WORK/find" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" >"$WORK/find.log"
 cmake --build "$WORK/find" >>"$WORK/find.log"
