@@ -245,7 +245,7 @@ class TApplication : public TComponent {
   VCL_CLASS(TApplication)
  public:
   explicit TApplication(TComponent* AOwner);
-  // Frees the forms still alive, the newest first.
+  // Frees the forms it owns, the newest first.
   ~TApplication() override;
 
   void Initialize() {}
