@@ -126,6 +126,27 @@ TEST_F(ZelvoSelectedTest, WritingRewritesTheTextWithAndWithoutAWindow) {
   }
 }
 
+// An item that appears twice is told apart by its row, which the comma text cannot do:
+// the rows written are the rows read back, whichever of the equal items they are.
+TEST_F(ZelvoSelectedTest, EqualItemsKeepTheRowsWritten) {
+  for (bool multi : {false, true}) {
+    SCOPED_TRACE(multi ? "multi" : "single");
+    combo->SetStyle(vcl::csDropDownList);
+    combo->SetMultiSelect(multi);
+    SetItems({"Apple", "Banana", "Apple"});
+    ShowList();
+    combo->ClearSelection();
+    combo->SetSelected(0, true);
+    EXPECT_EQ(Reported(), std::vector<int>{0});
+    EXPECT_EQ(combo->GetText(), "Apple");
+    combo->SetSelected(2, true);
+    EXPECT_EQ(Reported(), (multi ? std::vector<int>{0, 2} : std::vector<int>{2}));
+    EXPECT_EQ(combo->GetText(), multi ? "Apple,Apple" : "Apple");
+    combo->SetSelected(2, false);
+    EXPECT_EQ(Reported(), (multi ? std::vector<int>{0} : std::vector<int>{}));
+  }
+}
+
 TEST_F(ZelvoSelectedTest, ARowOutsideTheItemsRaisesTheListsIndexError) {
   for (bool windowed : {false, true}) {
     for (bool multi : {false, true}) {
