@@ -9,7 +9,6 @@
 #include <string>
 #include <stdexcept>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -92,7 +91,6 @@ class System {
   std::vector<std::string> leftovers_;
   System* previous_ = nullptr;
   std::uint64_t id_ = 0;
-  std::thread::id thread_;
 };
 
 }  // namespace win

@@ -10,8 +10,12 @@
 namespace win {
 
 namespace {
+// The newest system of the process, and the same pointer on the thread that made it: the
+// thread's own copy answers Current() with one load; only a call from another thread
+// finds it empty while a system exists.
 System* g_current = nullptr;
-}
+thread_local System* t_current = nullptr;
+}  // namespace
 
 WrongThreadError::WrongThreadError()
     : std::logic_error(
@@ -19,14 +23,14 @@ WrongThreadError::WrongThreadError()
           "hand the work to that thread") {}
 
 System::System(std::unique_ptr<Backend> backend, int screenWidth, int screenHeight)
-    : backend_(std::move(backend)), screenWidth_(screenWidth), screenHeight_(screenHeight),
-      thread_(std::this_thread::get_id()) {
+    : backend_(std::move(backend)), screenWidth_(screenWidth), screenHeight_(screenHeight) {
   if (!backend_) throw std::invalid_argument("win::System needs a backend");
   Current();  // a system of another thread would be replaced under that thread's feet
   static std::uint64_t lastId = 0;
   id_ = ++lastId;
   previous_ = g_current;
   g_current = this;
+  t_current = this;
   gdi_ = std::make_unique<GdiState>();
   windows_ = std::make_unique<WindowManager>();
   queue_ = std::make_unique<QueueState>();
@@ -40,11 +44,13 @@ System::~System() {
   gdi_.reset();
   backend_.reset();
   g_current = previous_;
+  t_current = previous_;
 }
 
 System* System::Current() {
-  if (g_current && g_current->thread_ != std::this_thread::get_id()) throw WrongThreadError();
-  return g_current;
+  if (System* mine = t_current) return mine;
+  if (g_current) throw WrongThreadError();
+  return nullptr;
 }
 
 void System::ResizeScreen(int width, int height) {
