@@ -74,10 +74,10 @@ class System {
   // Destroys the attachments now (newest first); the destructor does it otherwise.
   void ReleaseAttachments();
   // What an upper layer found still alive when it was released, and did not free because
-  // it is not its own (a form made without an owner: "TForm Form1"). The session's leak
-  // check reports them.
+  // it is not its own (a form made without an owner: "TForm Form1"). The headless
+  // session's leak check takes them; what nobody took is written to stderr at the end.
   void ReportLeftover(std::string description) { leftovers_.push_back(std::move(description)); }
-  const std::vector<std::string>& Leftovers() const { return leftovers_; }
+  std::vector<std::string> TakeLeftovers() { return std::exchange(leftovers_, {}); }
 
  private:
   std::unique_ptr<Backend> backend_;

@@ -1,5 +1,6 @@
 #include "platform/win/System.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/win/Backend.h"
@@ -38,6 +39,9 @@ System::System(std::unique_ptr<Backend> backend, int screenWidth, int screenHeig
 
 System::~System() {
   ReleaseAttachments();
+  for (const std::string& leftover : leftovers_)
+    std::fprintf(stderr, "win::System: %s was still alive when the window system ended\n",
+                 leftover.c_str());
   detail::DestroyAllWindows();
   queue_.reset();
   windows_.reset();

@@ -50,7 +50,7 @@ HeadlessSession::~HeadlessSession() {
   system_->ReleaseAttachments();
   detail::DestroyAllWindows();
   const detail::GdiCensus census = detail::CountLiveGdi();
-  LeakReport report{census.objects, census.dcs, system_->Leftovers()};
+  LeakReport report{census.objects, census.dcs, system_->TakeLeftovers()};
   if (!report.Empty()) g_leakHandler(report);
 }
 
