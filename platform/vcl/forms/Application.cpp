@@ -127,6 +127,7 @@ FormsState::~FormsState() {
   if (Screen) {
     std::vector<TComponent*> reported;
     for (int i = Screen->GetFormCount() - 1; i >= 0; --i) {
+      if (i >= Screen->GetFormCount()) continue;  // an OnDestroy freed forms meanwhile
       TCustomForm* form = Screen->GetForm(i);
       TComponent* root = RootOwner(form);
       if (root == Application) continue;  // freed with the application below
