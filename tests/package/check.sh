@@ -109,6 +109,12 @@ if ! xargs -P 4 -I{} bash -c 'header_alone "$1"' _ {} <"$WORK/headers.txt" >"$WO
 $(cat "$WORK/headers.log")"
 fi
 echo "$(wc -l <"$WORK/headers.txt") headers, each alone with $COMPILERS"
+# A program of a later standard keeps it with the package's flags.
+printf '#include "zelvo/Zelvo.h"\nstatic_assert(__cplusplus > 202002L, "lowered");\n' \
+  >"$WORK/headers/cxx23.cpp"
+# shellcheck disable=SC2086
+c++ -std=c++23 $PCFLAGS -fsyntax-only "$WORK/headers/cxx23.cpp" ||
+  fail "the package's flags lower a C++23 build"
 # The version macros say what the package says.
 printf '#include <cstdio>\n#include "zelvo/Version.h"\nint main() { std::printf("%%d.%%d.%%d %%s\\n", ZELVO_VERSION_MAJOR, ZELVO_VERSION_MINOR, ZELVO_VERSION_PATCH, ZELVO_VERSION_STRING); }\n' >"$WORK/headers/version.cpp"
 # shellcheck disable=SC2086
