@@ -104,6 +104,7 @@ header_alone() {
 export -f header_alone
 mkdir -p "$WORK/headers"
 (cd "$PREFIX/include/zelvo" && find . -name '*.h' | sed 's|^\./||' | sort) >"$WORK/headers.txt"
+# shellcheck disable=SC2016 # expanded by the inner shell
 if ! xargs -P 4 -I{} bash -c 'header_alone "$1"' _ {} <"$WORK/headers.txt" >"$WORK/headers.log" 2>&1; then
   fail "headers that do not compile alone:
 $(cat "$WORK/headers.log")"
@@ -249,7 +250,7 @@ if [ -n "$SHARED" ]; then
   # Stripped: neither a symbol table nor debugging sections in what the packages install.
   mkdir -p "$WORK/debroot"
   for part in runtime dev demo; do dpkg-deb -x "${DEBS[$part]}" "$WORK/debroot"; done
-  for f in "$WORK/debroot/usr/$SLIB"/libzelvo*.so.$VERSION "$WORK/debroot/usr/bin/zelvo-demo"; do
+  for f in "$WORK/debroot/usr/$SLIB"/libzelvo*.so."$VERSION" "$WORK/debroot/usr/bin/zelvo-demo"; do
     if readelf -S "$f" | grep -qE '\.(symtab|debug_info)\b'; then fail "not stripped: $f"; fi
   done
   for f in "$WORK/debroot/usr/$SLIB"/libzelvo*.a; do
