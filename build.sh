@@ -6,9 +6,10 @@
 #                            and check the library as other programs get it (package)
 #   ./build.sh build         only install what is missing, configure and build
 #   ./build.sh quick         build and run the suite once, without the sanitizer pass
-#   ./build.sh package       build, then install into a temporary prefix, build and run
-#                            examples/consumer three ways, make and check the Debian
-#                            package, and the same with shared libraries (build-shared)
+#   ./build.sh package       build, then install into a temporary prefix, compile every
+#                            installed header alone, build and run examples/consumer three
+#                            ways, the same with shared libraries (build-shared), and make
+#                            and check the Debian packages (in build/package-check/deb/)
 #   ./build.sh bench [args]  build and run the benchmarks
 # Missing Debian packages are installed when run as root. A second run with nothing
 # changed only checks and takes seconds.
@@ -33,7 +34,11 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libfreetype-dev libfontco
   # Chinese, Japanese and Korean
   fonts-noto-cjk
   # colour emoji
-  fonts-noto-color-emoji)
+  fonts-noto-color-emoji
+  lintian  # the package check runs the Debian packages through it
+  clang    # the package check compiles every installed header with clang++ as well
+  doxygen  # the API reference (the docs target)
+)
 
 install_packages() {
   local missing=()
@@ -102,7 +107,7 @@ case "$cmd" in
     exec build/bench/zelvo_bench "$@"
     ;;
   *)
-    sed -n '2,14p' "$0"
+    sed -n '2,15p' "$0"
     exit 2
     ;;
 esac

@@ -33,6 +33,11 @@ int main() {
 
     form->Show();
     session.RunUntilIdle();
+    // The selected rows one by one; setting one rewrites the text ("Apple,Banana,Damson").
+    for (int i = 0; i < fruit->GetItems()->GetCount(); ++i)
+      if (fruit->GetSelected(i)) std::printf("selected: %s\n", fruit->GetItems()->Get(i).c_str());
+    fruit->SetSelected(0, true);
+    std::printf("text: %s\n", fruit->GetText().c_str());
     fruit->DropDown();
     session.RunUntilIdle();
     session.SavePng("zelvo-example.png");

@@ -333,7 +333,9 @@ std::vector<const vcl::TClassInfo*> FlatZelvoClasses() {
 
 }  // namespace
 
-extern "C" void zelvo_register_flat_classes() { vcl::RegisterClassList(&FlatZelvoClasses); }
+extern "C" __attribute__((visibility("default"))) void zelvo_register_flat_classes() {
+  vcl::RegisterClassList(&FlatZelvoClasses);
+}
 
 namespace {
 // At program start; the class information itself is built at the first lookup.

@@ -20,6 +20,7 @@
 #include "platform/win/Win.h"
 #include "zelvo/Zelvo.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace zelvo {
 
 class TFlatZelvo : public TZelvo {
@@ -70,3 +71,5 @@ class TFlatZelvo : public TZelvo {
 };
 
 }  // namespace zelvo
+
+#pragma GCC visibility pop

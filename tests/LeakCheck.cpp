@@ -5,8 +5,11 @@
 namespace zelvotest {
 
 void FailOnLeak(const win::LeakReport& report) {
-  ADD_FAILURE() << "the session ended with " << report.gdiObjects << " GDI objects and "
-                << report.deviceContexts << " device contexts not freed";
+  if (report.gdiObjects || report.deviceContexts)
+    ADD_FAILURE() << "the session ended with " << report.gdiObjects << " GDI objects and "
+                  << report.deviceContexts << " device contexts not freed";
+  for (const std::string& object : report.objects)
+    ADD_FAILURE() << "the session ended with " << object << " still alive";
 }
 
 namespace {

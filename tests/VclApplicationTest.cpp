@@ -53,7 +53,7 @@ TEST(VclApplication, ExceptionInAHandlerIsReportedAndTheLoopGoesOn) {
 
 TEST(VclApplication, HintAppearsAfterThePauseAndGoesOnLeaveOrAfterHidePause) {
   HeadlessSession session;
-  TForm* f = new TForm(nullptr);
+  TForm* f = new TForm(Application);  // freed with the application
   f->SetBounds(100, 100, 300, 200);
   auto* spot = new vcltest::TSpot(f);  // windowless
   spot->SetBounds(20, 20, 60, 40);
@@ -113,10 +113,11 @@ TEST(VclApplication, DefaultsAndAFreshApplicationPerSession) {
     Application->SetTitle("first");
     TForm* f = nullptr;
     Application->CreateForm(f);
-    new TForm(nullptr);  // not owned by the application: freed with the system all the same
+    auto* loose = new TForm(nullptr);  // not the application's: the program frees it
     EXPECT_EQ(Screen->GetFormCount(), 2);
     EXPECT_EQ(Screen->GetForm(0), f);
     EXPECT_THROW(Screen->GetForm(2), EListError);
+    delete loose;
   }
   HeadlessSession session;
   EXPECT_EQ(Application->GetTitle(), "");

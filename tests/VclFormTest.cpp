@@ -16,8 +16,9 @@ using namespace win;
 
 namespace {
 
+// The application owns the tests' forms and frees them when the session ends.
 TForm* MakeForm(int x, int y, int w = 300, int h = 200) {
-  auto* f = new TForm(nullptr);
+  auto* f = new TForm(Application);
   f->SetBounds(x, y, w, h);
   return f;
 }
@@ -78,7 +79,8 @@ TEST(VclForm, CloseFollowsCloseQueryAndTheCloseAction) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessSession session;
-    TForm* main = MakeForm(0, 0);  // not the application's main form: closing only hides
+    TForm* main = MakeForm(0, 0);  // shown first, the main form: closing another only hides
+    main->Show();
     TForm* f = MakeForm(50, 50);
     bool destroyed = false;
     std::vector<std::string> log;

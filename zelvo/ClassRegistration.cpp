@@ -13,7 +13,10 @@ std::vector<const vcl::TClassInfo*> ZelvoClasses() { return {zelvo::TZelvo::Stat
 
 }  // namespace
 
-extern "C" void zelvo_register_classes() { vcl::RegisterClassList(&ZelvoClasses); }
+// Exported from a shared build: the programs' link options name it.
+extern "C" __attribute__((visibility("default"))) void zelvo_register_classes() {
+  vcl::RegisterClassList(&ZelvoClasses);
+}
 
 namespace {
 // At program start; the class information itself is built at the first lookup.

@@ -173,23 +173,21 @@ void TCustomZelvo::SelectionChanged() {
   if (GetDroppedDown()) UpdateButtons();
 }
 
-void TCustomZelvo::SyncTextFromList(bool KeepTypedText) {
-  if (FStyle == csDropDownList || !KeepTypedText) {
-    TStrings* items = FListBox->GetItems();
-    if (FListBox->GetMultiSelect()) {
-      const std::vector<int> rows = FListBox->GetSelectedRows();
-      if (rows.empty()) {
-        SetText("");
-      } else {
-        TStringList chosen;
-        for (int r : rows) chosen.Add(items->Get(r));
-        SetText(chosen.GetCommaText());
-      }
-    } else {
-      const int index = FListBox->GetItemIndex();
-      SetText(index < 0 ? std::string() : items->Get(index));
-    }
+std::string TCustomZelvo::SelectionText() {
+  TStrings* items = FListBox->GetItems();
+  if (FListBox->GetMultiSelect()) {
+    const std::vector<int> rows = FListBox->GetSelectedRows();
+    if (rows.empty()) return std::string();
+    TStringList chosen;
+    for (int r : rows) chosen.Add(items->Get(r));
+    return chosen.GetCommaText();
   }
+  const int index = FListBox->GetItemIndex();
+  return index < 0 ? std::string() : items->Get(index);
+}
+
+void TCustomZelvo::SyncTextFromList(bool KeepTypedText) {
+  if (FStyle == csDropDownList || !KeepTypedText) SetText(SelectionText());
   PaintContent();
 }
 
@@ -202,6 +200,28 @@ void TCustomZelvo::ClearSelection() {
   }
   SetText("");
   PaintContent();
+}
+
+int TCustomZelvo::GetSelCount() { return FListBox->GetSelCount(); }
+
+bool TCustomZelvo::GetSelected(int Index) {
+  const bool selected = FListBox->GetSelected(Index);  // raises for a row outside the items
+  return FListBox->GetMultiSelect() ? selected : FListBox->GetItemIndex() == Index;
+}
+
+void TCustomZelvo::SetSelected(int Index, bool Value) {
+  if (GetSelected(Index) == Value) return;
+  if (FListBox->GetMultiSelect())
+    FListBox->SetSelected(Index, Value);
+  else
+    FListBox->SetItemIndex(Value ? Index : -1);
+  // The text is rewritten from the rows, but not matched back against the items as a
+  // written text is: that would move the selection of an item that appears twice to the
+  // last row of its text, and Selected[Index] would not read back what was just written.
+  const std::string text = SelectionText();
+  if (text != GetText()) SetWindowText(text);
+  PaintContent();
+  SelectionChanged();
 }
 
 void TCustomZelvo::SetItemIndex(int Value) {

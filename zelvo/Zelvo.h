@@ -41,6 +41,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace zelvo {
 
 using vcl::TObject;
@@ -174,6 +175,13 @@ class TCustomZelvo : public vcl::TCustomEdit {
   virtual void DropDown();
   virtual void CloseUp();
   void ClearSelection();
+  // SelCount and Selected[Index]: which rows are selected, read from the list with or
+  // without its window. In single selection Selected[Index] is ItemIndex == Index. Writing
+  // a row's selection rewrites the text from the selection, and the rows stay as written
+  // even for items that appear twice. A row outside the items raises the list's EListError.
+  int GetSelCount();
+  bool GetSelected(int Index);
+  void SetSelected(int Index, bool Value);
 
   // --- text and selection
   void SyncListFromText();
@@ -341,6 +349,8 @@ class TCustomZelvo : public vcl::TCustomEdit {
   void TrackButton(const vcl::TRect& WindowRect);
   // Writes the window text without synchronising (the inherited writer).
   void SetWindowText(const std::string& Value);
+  // The text the selection shows: the selected items as comma text, or the current one.
+  std::string SelectionText();
   // Refreshes the bar's enabled states while the popup is open.
   void SelectionChanged();
   // Prefix rules, answered by the list's searches by key, with or without its window
@@ -380,3 +390,5 @@ vcl::TBitmap* ZelvoGlyph(TZLVGlyph Glyph);
 const char* ZelvoGlyphResource(TZLVGlyph Glyph);
 
 }  // namespace zelvo
+
+#pragma GCC visibility pop

@@ -6,6 +6,7 @@
 
 #include "platform/vcl/Accessibility.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace zelvo {
 
 class TCustomZelvo;
@@ -57,3 +58,5 @@ void NotifyRowsChanged(TCustomZelvo* Combo);
 void NotifyListScrolled(TCustomZelvo* Combo);
 
 }  // namespace zelvo
+
+#pragma GCC visibility pop

@@ -5,8 +5,11 @@
 // that readers ask for run there too, outside the bus's callbacks.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <string>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace atspi {
 
 // Joins the bus. `programName` names the application when it has no title. Returns
@@ -18,3 +21,5 @@ void StopBridge();
 bool BridgeRunning();
 
 }  // namespace atspi
+
+#pragma GCC visibility pop

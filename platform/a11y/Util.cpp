@@ -12,7 +12,7 @@ AtkObject* UtilGetRoot() {
 }
 
 const gchar* UtilGetToolkitName() { return "Zelvo"; }
-const gchar* UtilGetToolkitVersion() { return "0.2"; }
+const gchar* UtilGetToolkitVersion() { return ZELVO_TOOLKIT_VERSION; }
 
 guint UtilAddGlobalEventListener(GSignalEmissionHook listener, const gchar* eventType) {
   gchar** parts = g_strsplit(eventType, ":", 3);

@@ -16,6 +16,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TControl;
@@ -131,7 +132,7 @@ class TAccessible {
 
   virtual TAccessible* GetParent() = 0;
   virtual int GetChildCount() { return 0; }
-  virtual TAccessible* GetChild(int Index) { return nullptr; }
+  virtual TAccessible* GetChild(int /*Index*/) { return nullptr; }
   // -1 when the parent does not list it.
   int GetIndexInParent();
   // Where a child is among the children (-1: not there); a container of many children
@@ -144,12 +145,12 @@ class TAccessible {
   // Actions run at once; a bridge calls them from the message loop, never from inside
   // a handler.
   virtual int GetActionCount() { return 0; }
-  virtual std::string GetActionName(int Index) { return ""; }
+  virtual std::string GetActionName(int /*Index*/) { return ""; }
   // What the action does, and the key that does the same ("<Control>Up", "F2"; empty
   // for none), so that a reader can tell the user.
-  virtual std::string GetActionDescription(int Index) { return ""; }
-  virtual std::string GetActionKey(int Index) { return ""; }
-  virtual bool DoAction(int Index) { return false; }
+  virtual std::string GetActionDescription(int /*Index*/) { return ""; }
+  virtual std::string GetActionKey(int /*Index*/) { return ""; }
+  virtual bool DoAction(int /*Index*/) { return false; }
 
   // Gives the object the keyboard focus, as a click would (false where it cannot take it).
   virtual bool GrabFocus() { return false; }
@@ -160,9 +161,9 @@ class TAccessible {
 
   // Selection among the children, for containers that have one.
   virtual bool HasSelection() { return false; }
-  virtual bool IsChildSelected(int Index) { return false; }
-  virtual bool SelectChild(int Index) { return false; }
-  virtual bool DeselectChild(int Index) { return false; }
+  virtual bool IsChildSelected(int /*Index*/) { return false; }
+  virtual bool SelectChild(int /*Index*/) { return false; }
+  virtual bool DeselectChild(int /*Index*/) { return false; }
   virtual int GetSelectedCount();
   virtual TAccessible* GetSelectedChild(int Nth);
 
@@ -170,28 +171,28 @@ class TAccessible {
   virtual bool HasText() { return false; }
   virtual std::string GetText() { return ""; }
   virtual bool IsTextEditable() { return false; }
-  virtual bool SetText(const std::string& Value) { return false; }
+  virtual bool SetText(const std::string& /*Value*/) { return false; }
   // Offsets below count characters (code points) of the UTF-8 text, never bytes. An
   // object without a caret answers -1 and has no selection.
   virtual int GetCaretOffset() { return -1; }
-  virtual bool SetCaretOffset(int Offset) { return false; }
+  virtual bool SetCaretOffset(int /*Offset*/) { return false; }
   // Edits have one selection at most (Nth 0), from Start to End.
   virtual int GetTextSelectionCount() { return 0; }
-  virtual bool GetTextSelection(int Nth, int& Start, int& End) { return false; }
-  virtual bool SetTextSelection(int Nth, int Start, int End) { return false; }
-  virtual bool AddTextSelection(int Start, int End) { return false; }
-  virtual bool RemoveTextSelection(int Nth) { return false; }
+  virtual bool GetTextSelection(int /*Nth*/, int& /*Start*/, int& /*End*/) { return false; }
+  virtual bool SetTextSelection(int /*Nth*/, int /*Start*/, int /*End*/) { return false; }
+  virtual bool AddTextSelection(int /*Start*/, int /*End*/) { return false; }
+  virtual bool RemoveTextSelection(int /*Nth*/) { return false; }
   // Screen coordinates of a character; empty when it is not shown.
-  virtual TRect GetCharacterBounds(int Offset) { return TRect{0, 0, 0, 0}; }
+  virtual TRect GetCharacterBounds(int /*Offset*/) { return TRect{0, 0, 0, 0}; }
   // The character at a screen point, or -1.
-  virtual int GetOffsetAtPoint(TPoint Screen) { return -1; }
+  virtual int GetOffsetAtPoint(TPoint /*Screen*/) { return -1; }
   // Editing as the user does it (the limit, read-only, undo and the control's change
   // events apply): each returns false where the object does not edit.
-  virtual bool InsertText(int Offset, const std::string& Value) { return false; }
-  virtual bool DeleteText(int Start, int End) { return false; }
-  virtual bool CopyText(int Start, int End) { return false; }
-  virtual bool CutText(int Start, int End) { return false; }
-  virtual bool PasteText(int Offset) { return false; }
+  virtual bool InsertText(int /*Offset*/, const std::string& /*Value*/) { return false; }
+  virtual bool DeleteText(int /*Start*/, int /*End*/) { return false; }
+  virtual bool CopyText(int /*Start*/, int /*End*/) { return false; }
+  virtual bool CutText(int /*Start*/, int /*End*/) { return false; }
+  virtual bool PasteText(int /*Offset*/) { return false; }
 
   // The object that takes an event meant for this one (a container of the popup hands
   // the focus to the row it shows as current).
@@ -428,3 +429,5 @@ class TListItemAccessible : public TAccessible {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -13,6 +13,7 @@
 
 #include "platform/vcl/Graphics.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class EFOpenError : public Exception {
@@ -93,3 +94,5 @@ class TBitmap : public TGraphic {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

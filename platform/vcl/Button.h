@@ -10,6 +10,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TButtonControl : public TCustomControl {
@@ -70,3 +71,5 @@ class TButton : public TCustomButton {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -8,6 +8,7 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Controls.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
@@ -94,3 +95,5 @@ class TSpeedButton : public TGraphicControl {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -15,6 +15,7 @@
 
 #include "platform/vcl/SysUtils.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TObject;
@@ -182,7 +183,7 @@ class TComponent : public TPersistent {
   // parent; the reader calls SetParentComponent for every nested object.
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual bool HasParent() const { return false; }
-  virtual void SetParentComponent(TComponent* Value) {}
+  virtual void SetParentComponent(TComponent* /*Value*/) {}
   // Calls proc for each component written nested inside this one when Root is
   // written: by default, the components Root owns whose parent component is this one
   // (or, for Root itself, those without a parent).
@@ -242,3 +243,5 @@ class TComponent : public TPersistent {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

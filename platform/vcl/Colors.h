@@ -2,10 +2,13 @@
 // through the window system's colour table when drawn, or clNone / clDefault.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 using TColor = std::int32_t;
@@ -71,3 +74,5 @@ std::string ColorToString(TColor color);
 TColor StringToColor(std::string_view s);
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -13,6 +13,7 @@
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/TypInfo.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TDragObject;
@@ -170,3 +171,5 @@ class TSizeConstraints : public TPersistent {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -43,6 +43,7 @@
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/TypInfo.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TWinControl;
@@ -571,3 +572,5 @@ void SetCaptureControl(TControl* Control);
 TControl* GetMouseControl();
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

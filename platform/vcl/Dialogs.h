@@ -16,6 +16,7 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/TypInfo.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 enum TOpenOption {
@@ -98,3 +99,5 @@ class TOpenDialog : public TCommonDialog {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -7,6 +7,7 @@
 
 #include "platform/vcl/StdCtrls.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TCustomEdit : public TWinControl {
@@ -94,3 +95,5 @@ class TEdit : public TCustomEdit {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/StdCtrls.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
@@ -63,3 +64,5 @@ class TPanel : public TCustomPanel {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

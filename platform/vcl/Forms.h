@@ -22,6 +22,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Scope.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TCustomForm;
@@ -255,7 +256,7 @@ class TApplication : public TComponent {
   VCL_CLASS(TApplication)
  public:
   explicit TApplication(TComponent* AOwner);
-  // Frees the forms still alive, the newest first.
+  // Frees the forms it owns, the newest first.
   ~TApplication() override;
 
   void Initialize() {}
@@ -277,7 +278,8 @@ class TApplication : public TComponent {
     new (memory) T(this);
   }
   // Shows the main form when its Visible is set and runs the loop until Terminate or
-  // the main form closes.
+  // the main form closes. The main form is the first made by CreateForm, else the first
+  // form shown.
   void Run();
   // Handles every message queued now, then returns.
   void ProcessMessages();
@@ -318,8 +320,11 @@ class TApplication : public TComponent {
   void Guard(const std::function<void()>& Action, TObject* Sender = nullptr);
 
   // Used by forms: a form being constructed (CreateForm's reference and MainForm are
-  // set from here), one going away, the pointer entering or leaving a control.
+  // set from here), one showing (without CreateForm the first form shown that belongs to
+  // no other component and is not modal becomes MainForm, so that closing it ends Run),
+  // one going away, the pointer entering or leaving a control.
   void FormCreating(TCustomForm* Form);
+  void FormShowing(TCustomForm* Form);
   void FormDestroyed(TCustomForm* Form);
   void HintMouseEnter(TControl* Control);
   void HintMouseLeave(TControl* Control);
@@ -397,3 +402,5 @@ inline constexpr TGlobalProxy<TApplication, &GetApplication> Application{};
 inline constexpr TGlobalProxy<TScreen, &GetScreen> Screen{};
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

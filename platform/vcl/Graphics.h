@@ -18,6 +18,7 @@
 #include "platform/vcl/TypInfo.h"
 #include "platform/win/Win.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 using TRect = win::RECT;
@@ -316,3 +317,5 @@ class TCanvas : public TPersistent {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

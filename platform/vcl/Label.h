@@ -8,6 +8,7 @@
 
 #include "platform/vcl/StdCtrls.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TCustomLabel : public TGraphicControl {
@@ -61,3 +62,5 @@ class TLabel : public TCustomLabel {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -14,6 +14,7 @@
 #include "platform/vcl/Strings.h"
 #include "platform/win/controls/ListModel.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
@@ -173,3 +174,5 @@ class TListBox : public TCustomListBox {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

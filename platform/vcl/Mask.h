@@ -14,6 +14,7 @@
 
 #include "platform/vcl/Edit.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class EDBEditError : public Exception {
@@ -106,3 +107,5 @@ class TMaskEdit : public TCustomMaskEdit {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -8,6 +8,7 @@
 
 #include "platform/win/Win.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 using win::LPARAM;
@@ -237,3 +238,5 @@ constexpr UINT CN_SYSCHAR = CN_BASE + win::WM_SYSCHAR;
 constexpr UINT CN_NOTIFY = CN_BASE + win::WM_NOTIFY;
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

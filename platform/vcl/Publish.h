@@ -25,6 +25,7 @@
 
 #include "platform/vcl/TypInfo.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 // Adds the named properties of the control pools to Info. An unknown name raises
@@ -41,3 +42,5 @@ const TClassInfo& ControlPropertyPool();
 const TClassInfo& WinControlPropertyPool();
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

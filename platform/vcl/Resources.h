@@ -4,9 +4,12 @@
 // "ZLV_BMP_EDIT". Names are looked up ignoring case.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <string_view>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 struct TResourceEntry {
@@ -31,3 +34,5 @@ struct TResourceRegistrar {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -13,6 +13,7 @@
 #include "platform/win/Scope.h"
 #include "platform/win/Win.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 // An item of a set (a control's state, say) included for the scope, excluded at its end.
@@ -77,3 +78,5 @@ class TLentCanvas {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -8,6 +8,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Publish.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 // A form's border styles; controls take the first two (no border, a single border).
@@ -55,3 +56,5 @@ using TDrawItemEvent =
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -34,6 +34,7 @@
 
 #include "platform/vcl/Classes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 // Objects may nest this deep below the root.
@@ -53,3 +54,5 @@ void ReadComponentRes(std::string_view ResName, TComponent* Root);
 std::string WriteComponentText(TComponent* Root);
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -17,6 +17,7 @@
 #include "platform/vcl/TypInfo.h"
 #include "platform/win/Scope.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TStrings : public TPersistent {
@@ -77,7 +78,7 @@ class TStrings : public TPersistent {
   int GetUpdateCount() const { return FUpdateCount; }
 
  protected:
-  virtual void SetUpdateState(bool Updating) {}
+  virtual void SetUpdateState(bool /*Updating*/) {}
   [[noreturn]] void Error(int Index) const;
 
  private:
@@ -166,3 +167,5 @@ class TStringsUpdate {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

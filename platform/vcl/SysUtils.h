@@ -3,6 +3,8 @@
 // to ASCII folding for bytes that are not valid UTF-8, so no input makes them fail.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstdint>
 #include <exception>
 #include <span>
@@ -11,6 +13,7 @@
 #include <type_traits>
 #include <variant>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 // ---------------------------------------------------------------------------
@@ -116,3 +119,5 @@ bool SameText(std::string_view a, std::string_view b);
 bool IsValidIdent(std::string_view s);
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

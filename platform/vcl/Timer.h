@@ -12,6 +12,7 @@
 #include "platform/vcl/TypInfo.h"
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TTimer : public TComponent {
@@ -64,3 +65,5 @@ class TTimer : public TComponent {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -33,6 +33,7 @@
 
 #include "platform/vcl/Classes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 enum TTypeKind {
@@ -424,3 +425,5 @@ class TClassBuilder {
 // Registers a class with the global registry when the program starts.
 #define VCL_REGISTER_CLASS(Class) \
   static const ::vcl::TClassRegistrar<Class> vclRegistrar_##Class {}
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 // Shutdown that balances the first).
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 class TUnitInit {
@@ -23,3 +26,5 @@ class TUnitInit {
 };
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -11,6 +11,7 @@
 #include "platform/win/gdi/Surface.h"
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 class Backend {
@@ -97,3 +98,5 @@ class Backend {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

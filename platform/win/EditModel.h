@@ -8,12 +8,15 @@
 // points of a cluster. Backspace follows grapheme::BackspaceStart.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 namespace utf8 {
@@ -93,3 +96,5 @@ class EditModel {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -17,6 +17,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // A descriptor to wait on, with the poll(2) events that end the wait (POLLIN …).
@@ -38,3 +39,5 @@ bool RunExternalSource(DWORD* maxWait, std::vector<ExternalFd>* fds);
 }  // namespace detail
 
 }  // namespace win
+
+#pragma GCC visibility pop

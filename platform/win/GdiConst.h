@@ -5,6 +5,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // System metrics
@@ -292,3 +293,5 @@ constexpr UINT FW_HEAVY = 900;
 constexpr UINT ETO_RTLREADING = 0x0080;
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -9,10 +9,13 @@
 // long text is linear.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win::grapheme {
 
 // The first cluster boundary after `i` (the length at the end).
@@ -34,3 +37,5 @@ std::vector<std::size_t> Boundaries(std::string_view s);
 std::size_t BackspaceStart(std::string_view s, std::size_t caret);
 
 }  // namespace win::grapheme
+
+#pragma GCC visibility pop

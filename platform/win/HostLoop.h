@@ -30,8 +30,11 @@
 // host's loop does not run meanwhile.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <optional>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // Readable while the window system has something to do: input from the display, or work
@@ -55,3 +58,5 @@ struct PendingResult {
 PendingResult ProcessPending();
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -15,12 +15,15 @@
 // keep one display focus per top-level window) calls HostTookFocus.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // The host window of that native window (the same one when asked again), or nullptr
@@ -55,3 +58,5 @@ bool TabOutOfHost(HWND host, bool forward);
 }  // namespace detail
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -2,10 +2,13 @@
 // echoes them and takes its own commands from them (and may keep a key to itself).
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <functional>
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 struct KeyStroke {
@@ -25,3 +28,5 @@ using KeyListener = std::function<bool(const KeyStroke& stroke)>;
 void SetKeyListener(KeyListener listener);
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -18,6 +18,8 @@
 // or stored per character, so that a long plain line costs what it always did.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 struct ShapedLine;
@@ -73,3 +76,5 @@ class LineLayout {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -37,6 +37,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 inline constexpr const char* kListBoxClassName = "LISTBOX";
@@ -44,3 +45,5 @@ inline constexpr const char* kListBoxClassName = "LISTBOX";
 LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace win
+
+#pragma GCC visibility pop

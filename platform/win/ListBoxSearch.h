@@ -3,6 +3,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // The last row below wParam (-1: the last row) whose text equals lParam's, letter case
@@ -44,3 +45,5 @@ constexpr UINT LB_SETSELROWS = 0x01C1;
 constexpr UINT LB_SETMODEL = 0x01C3;
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -15,6 +15,7 @@
 
 #include "platform/win/System.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 struct ProgramOptions {
@@ -39,3 +40,5 @@ std::unique_ptr<System> StartSystem(const ProgramOptions& options);
 bool SaveScreenshotIfAsked(const ProgramOptions& options);
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -12,11 +12,14 @@
 // always solid.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cmath>
 #include <string>
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 inline int ToDevice(int logical, double scale) {
@@ -52,3 +55,5 @@ double ScaleFromXResources(const std::string& resources);
 double ScaleFromEnvironment();
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -9,9 +9,12 @@
 // cleanup runs (an OnChange fired by EndUpdate, say) still reaches the caller.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <exception>
 #include <utility>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 namespace detail {
@@ -97,3 +100,5 @@ class DepthScope {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // "LISTBOX") in the current System.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // Registers the standard classes that are not registered yet in the current
@@ -10,3 +13,5 @@ namespace win {
 void RegisterStandardClasses();
 
 }  // namespace win
+
+#pragma GCC visibility pop

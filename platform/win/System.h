@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,12 +14,16 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 class Backend;
+// The system's own parts, defined by the private headers: not exported, nor is their Impl.
+#pragma GCC visibility push(hidden)
 struct WindowManager;  // kernel/Kernel.h
 struct GdiState;       // GdiInternal.h
 struct QueueState;     // QueueInternal.h
+#pragma GCC visibility pop
 
 // Per-system state of upper layers (the component layer's application and screen
 // objects, unit start-ups). The window system never includes those layers; they
@@ -26,6 +31,14 @@ struct QueueState;     // QueueInternal.h
 class Attachment {
  public:
   virtual ~Attachment() = default;
+};
+
+// A window system belongs to the thread that made it: its windows, queue and the
+// component objects on top are used without locks. A call from another thread raises
+// this instead of running; such a thread hands its work to the GUI thread.
+class WrongThreadError : public std::logic_error {
+ public:
+  WrongThreadError();
 };
 
 class System {
@@ -37,7 +50,8 @@ class System {
   System(const System&) = delete;
   System& operator=(const System&) = delete;
 
-  // The current system, or nullptr when none exists.
+  // The current system, or nullptr when none exists. WrongThreadError on a thread other
+  // than the one that made it.
   static System* Current();
   // A number no other system of this process has (handles of upper layers remember the
   // system they were made in).
@@ -63,6 +77,11 @@ class System {
   void SetAttachment(const std::string& key, std::unique_ptr<Attachment> value);
   // Destroys the attachments now (newest first); the destructor does it otherwise.
   void ReleaseAttachments();
+  // What an upper layer found still alive when it was released, and did not free because
+  // it is not its own (a form made without an owner: "TForm Form1"). The headless
+  // session's leak check takes them; what nobody took is written to stderr at the end.
+  void ReportLeftover(std::string description) { leftovers_.push_back(std::move(description)); }
+  std::vector<std::string> TakeLeftovers() { return std::exchange(leftovers_, {}); }
 
  private:
   // The process's current system: this one from construction on, the one before it
@@ -79,8 +98,11 @@ class System {
   std::unique_ptr<WindowManager> windows_;
   std::unique_ptr<QueueState> queue_;
   std::vector<std::pair<std::string, std::unique_ptr<Attachment>>> attachments_;
+  std::vector<std::string> leftovers_;
   System* previous_ = nullptr;
   std::uint64_t id_ = 0;
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

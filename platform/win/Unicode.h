@@ -7,10 +7,13 @@
 // truncated sequences) reads as one U+FFFD.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // Length of the well-formed sequence that starts at byte `i`, or 0 when there is none.
@@ -45,3 +48,5 @@ std::string FoldForMatching(std::string_view s);
 bool HasIotaSubscript(std::string_view s);
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -12,6 +12,7 @@
 #include "platform/win/WinConst.h"
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // ---------------------------------------------------------------------------
@@ -284,3 +285,5 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm);
 int GetTextFace(HDC dc, std::string* face);
 
 }  // namespace win
+
+#pragma GCC visibility pop

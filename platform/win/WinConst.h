@@ -7,6 +7,7 @@
 #include "platform/win/GdiConst.h"
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // Window messages
@@ -525,3 +526,5 @@ inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(std::intptr_t{-1});
 inline HWND const HWND_NOTOPMOST = reinterpret_cast<HWND>(std::intptr_t{-2});
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -3,9 +3,12 @@
 // that model reads and behaves the same here.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstdint>
 #include <string>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 using BYTE = std::uint8_t;
@@ -264,3 +267,5 @@ struct STYLESTRUCT {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -98,24 +98,49 @@ FormsState& State() {
   return *st;
 }
 
+// The component at the top of Component's owners.
+TComponent* RootOwner(TComponent* Component) {
+  while (Component->GetOwner()) Component = Component->GetOwner();
+  return Component;
+}
+
 FormsState::~FormsState() {
   FormsState* previous = g_dying;
   g_dying = this;
-  // Forms still alive go first, the newest first; then what the application owns. A form
-  // that another component owns (a control's popup) goes with its owner, which may still
-  // hold pointers into it.
-  auto newestUnowned = [this]() -> TCustomForm* {
+  // The application frees the forms it owns, the newest first, while it still exists. A
+  // form that another component owns (a control's popup) goes with its owner, which may
+  // still hold pointers into it.
+  auto newestOwned = [this]() -> TCustomForm* {
     for (int i = Screen ? Screen->GetFormCount() - 1 : -1; i >= 0; --i) {
       TCustomForm* form = Screen->GetForm(i);
-      TComponent* owner = form->GetOwner();
-      if (!owner || owner == Application) return form;
+      if (form->GetOwner() == Application) return form;
     }
     return nullptr;
   };
   ModalLevel = 0;
   FreeDeferred(*this);
-  while (TCustomForm* form = newestUnowned()) delete form;
-  while (Screen && Screen->GetFormCount() > 0) delete Screen->GetForm(Screen->GetFormCount() - 1);
+  while (TCustomForm* form = newestOwned()) delete form;
+  // Any other form still alive belongs to the program (made without an owner, perhaps
+  // held by a smart pointer that frees it later): it is reported by the leak check and
+  // taken apart as a form deleted under a modal loop is (OnDestroy, windows gone), and the
+  // object stays for the program to free. Freeing it here would free it twice.
+  if (Screen) {
+    std::vector<TComponent*> reported;
+    for (int i = Screen->GetFormCount() - 1; i >= 0; --i) {
+      if (i >= Screen->GetFormCount()) continue;  // an OnDestroy freed forms meanwhile
+      TCustomForm* form = Screen->GetForm(i);
+      TComponent* root = RootOwner(form);
+      if (root == Application) continue;  // freed with the application below
+      if (std::find(reported.begin(), reported.end(), root) == reported.end()) {
+        reported.push_back(root);
+        const std::string& name = root->GetName();
+        System::Current()->ReportLeftover(root->ClassName() + " " +
+                                          (name.empty() ? std::string("(unnamed)") : name));
+      }
+      form->BeforeDestruction();
+      Screen->RemoveForm(form);
+    }
+  }
   delete Application;
   Application = nullptr;
   delete Screen;
@@ -168,6 +193,13 @@ void TApplication::FormCreating(TCustomForm* Form) {
   FCreatingForm = nullptr;
   setReference(Form);
   if (!FMainForm) FMainForm = Form;
+}
+
+void TApplication::FormShowing(TCustomForm* Form) {
+  if (FMainForm || Form->FModal) return;
+  // A control's popup, a dialog's own forms: parts of something else, never the main one.
+  if (Form->GetOwner() && Form->GetOwner() != this) return;
+  FMainForm = Form;
 }
 
 void TApplication::FormDestroyed(TCustomForm* Form) {

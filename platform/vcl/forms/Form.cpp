@@ -325,6 +325,7 @@ void TCustomForm::CMDeactivate(TMessage&) { Deactivate(); }
 void TCustomForm::CMShowingChanged(TMessage&) {
   if (!FHandle) return;
   if (FShowing) {
+    if (TApplication* app = FindApplication()) app->FormShowing(this);
     DoShow();
     ApplyPosition();
     // Before the window is shown, which may activate it: created comes first.

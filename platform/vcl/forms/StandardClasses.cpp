@@ -29,7 +29,9 @@ std::vector<const vcl::TClassInfo*> StandardClasses() {
 
 }  // namespace
 
-extern "C" void vcl_register_classes() { vcl::RegisterClassList(&StandardClasses); }
+extern "C" __attribute__((visibility("default"))) void vcl_register_classes() {
+  vcl::RegisterClassList(&StandardClasses);
+}
 
 namespace {
 // At program start; the class information itself is built at the first lookup.

@@ -4,11 +4,14 @@
 // the top row first, whatever the row order of the file.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl {
 
 struct TBmpImage {
@@ -32,3 +35,5 @@ std::string EncodeBmpIndexed(const TBmpImage& image, int bitCount);
 inline std::string EncodeBmp4(const TBmpImage& image) { return EncodeBmpIndexed(image, 4); }
 
 }  // namespace vcl
+
+#pragma GCC visibility pop

@@ -9,6 +9,7 @@
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Publish.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace vcl::detail {
 
 template <class C>
@@ -46,3 +47,5 @@ TClassBuilder<C, B>& AddEditProperties(TClassBuilder<C, B>& b) {
 std::vector<std::string_view> EditPublishedOrder(std::initializer_list<std::string_view> Extra);
 
 }  // namespace vcl::detail
+
+#pragma GCC visibility pop

@@ -20,6 +20,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 inline constexpr const char* kEditClassName = "EDIT";
@@ -27,3 +28,5 @@ inline constexpr const char* kEditClassName = "EDIT";
 LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace win
+
+#pragma GCC visibility pop

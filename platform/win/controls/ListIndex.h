@@ -4,6 +4,8 @@
 // nothing.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include "platform/win/controls/ListRows.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // For each query, up to `count` rows whose matching key equals `key`, from the last row
@@ -120,3 +123,5 @@ class ListIndex {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 // rows through its observer, so that the rows are never copied between the two.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/win/controls/ListSelection.h"
 #include "platform/win/controls/RowHeights.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // Told of each change of the rows, after it is made. A callback may end the observer
@@ -144,3 +147,5 @@ class ListModel {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

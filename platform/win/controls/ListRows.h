@@ -4,6 +4,8 @@
 // removed in the middle shifts the rows after it, as in an array.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 struct ListItem {
@@ -81,3 +84,5 @@ struct RowsFrom {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -3,10 +3,13 @@
 // the rows without touching them.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 enum class SelectionMode { kSingle, kMultiple, kExtended };
@@ -64,3 +67,5 @@ class ListSelection {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -2,9 +2,12 @@
 // lies at an offset, for lists whose rows differ in height.
 #pragma once
 
+#include "platform/win/LanguageLevel.h"
+
 #include <cstddef>
 #include <vector>
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // Heights of rows in a Fenwick tree: appending and changing a row cost
@@ -34,3 +37,5 @@ class RowHeights {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -2,22 +2,45 @@
 // a system, which needs every part's state, is program/SystemParts.cpp's.
 #include "platform/win/System.h"
 
+#include <cstdio>
+
 namespace win {
 
 namespace {
+// The newest system of the process, and the same pointer on the thread that made it: the
+// thread's own copy answers Current() with one load; only a call from another thread
+// finds it empty while a system exists.
 System* g_current = nullptr;
-}
+thread_local System* t_current = nullptr;
+}  // namespace
+
+WrongThreadError::WrongThreadError()
+    : std::logic_error(
+          "the window system was called from a thread other than the one that made it; "
+          "hand the work to that thread") {}
 
 void System::MakeCurrent() {
+  Current();  // a system of another thread would be replaced under that thread's feet
   static std::uint64_t lastId = 0;
   id_ = ++lastId;
   previous_ = g_current;
   g_current = this;
+  t_current = this;
 }
 
-void System::RestorePrevious() { g_current = previous_; }
+void System::RestorePrevious() {
+  for (const std::string& leftover : leftovers_)
+    std::fprintf(stderr, "win::System: %s was still alive when the window system ended\n",
+                 leftover.c_str());
+  g_current = previous_;
+  t_current = previous_;
+}
 
-System* System::Current() { return g_current; }
+System* System::Current() {
+  if (System* mine = t_current) return mine;
+  if (g_current) throw WrongThreadError();
+  return nullptr;
+}
 
 void System::ResizeScreen(int width, int height) {
   screenWidth_ = width;

@@ -20,6 +20,7 @@
 
 struct hb_font_t;
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // A rendered glyph: 8-bit coverage, `left`/`top` relative to the pen position
@@ -137,3 +138,5 @@ class FontEngine {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -5,6 +5,7 @@
 
 #include "platform/win/gdi/Surface.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // Writes the surface as an 8-bit RGB PNG; false when the file cannot be written.
@@ -13,3 +14,5 @@ bool SavePng(const Surface& s, const std::string& path);
 bool LoadPng(const std::string& path, Surface* out);
 
 }  // namespace win
+
+#pragma GCC visibility pop

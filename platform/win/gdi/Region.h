@@ -7,6 +7,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 class Region {
@@ -37,3 +38,5 @@ class Region {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -10,6 +10,7 @@
 #include "platform/win/Scale.h"
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 class Surface {
@@ -58,3 +59,5 @@ class Surface {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -13,6 +13,7 @@
 #include "platform/win/Backend.h"
 #include "platform/win/input/Input.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // A message loop waits while no scripted input is left: it would wait forever.
@@ -89,3 +90,5 @@ class HeadlessBackend : public Backend {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

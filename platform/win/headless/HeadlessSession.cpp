@@ -26,8 +26,13 @@ HeadlessSession::HeadlessSession(int width, int height, double scale)
 namespace {
 
 void ReportToStderr(const LeakReport& report) {
-  std::fprintf(stderr, "HeadlessSession: %zu GDI objects and %zu device contexts were not freed\n",
-               report.gdiObjects, report.deviceContexts);
+  if (report.gdiObjects || report.deviceContexts)
+    std::fprintf(stderr,
+                 "HeadlessSession: %zu GDI objects and %zu device contexts were not freed\n",
+                 report.gdiObjects, report.deviceContexts);
+  for (const std::string& object : report.objects)
+    std::fprintf(stderr, "HeadlessSession: %s was still alive and not the session's to free\n",
+                 object.c_str());
 }
 
 HeadlessSession::LeakHandler g_leakHandler = &ReportToStderr;
@@ -45,7 +50,7 @@ HeadlessSession::~HeadlessSession() {
   system_->ReleaseAttachments();
   detail::DestroyAllWindows();
   const detail::GdiCensus census = detail::CountLiveGdi();
-  LeakReport report{census.objects, census.dcs};
+  LeakReport report{census.objects, census.dcs, system_->TakeLeftovers()};
   if (!report.Empty()) g_leakHandler(report);
 }
 

@@ -7,19 +7,24 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win/System.h"
 #include "platform/win/headless/HeadlessBackend.h"
 #include "platform/win/headless/Robot.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 // What a session found left over when it ended, once it had destroyed every window
-// and the upper layers' state: GDI objects and device contexts nobody freed.
+// and the upper layers' state: GDI objects and device contexts nobody freed, and the
+// objects the upper layers found alive but did not own, by class and name ("TForm Form1":
+// a form made without an owner and never freed; the program frees it, the session does not).
 struct LeakReport {
   std::size_t gdiObjects = 0;
   std::size_t deviceContexts = 0;
-  bool Empty() const { return gdiObjects == 0 && deviceContexts == 0; }
+  std::vector<std::string> objects;
+  bool Empty() const { return gdiObjects == 0 && deviceContexts == 0 && objects.empty(); }
 };
 
 class HeadlessSession {
@@ -66,3 +71,5 @@ class HeadlessSession {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -16,6 +16,7 @@
 #include "platform/win/input/Input.h"
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 class HeadlessBackend;
@@ -52,3 +53,5 @@ class Robot {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -17,6 +17,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 enum MouseButton { mbLeft, mbRight, mbMiddle };
@@ -56,3 +57,5 @@ inline char32_t KeyCodePoint(LPARAM lParam) {
 }
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -29,6 +29,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 class SdlBackend : public Backend {
@@ -176,3 +177,5 @@ class SdlBackend : public Backend {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -6,6 +6,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
 struct Window;
@@ -63,3 +64,5 @@ void ScrollBarMouseDown(Window* w, int hit, POINT screen);
 
 }  // namespace detail
 }  // namespace win
+
+#pragma GCC visibility pop
