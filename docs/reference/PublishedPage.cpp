@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zelvo-published-page FILE.md\n");
     return 2;
   }
-  std::vector<const vcl::TClassInfo*> classes = vcl::detail::StandardClasses();
+  std::vector<const vcl::TClassInfo*> classes = vcl::RegisteredClasses();
   classes.push_back(zelvo::TZelvo::StaticClassInfo());
   classes.push_back(zelvo::TFlatZelvo::StaticClassInfo());
   std::ofstream out(argv[1]);

@@ -148,6 +148,8 @@ void RegisterClass() {
 void UnRegisterClass(const TClassInfo* info);
 const TClassInfo* GetClass(std::string_view name);   // ignoring case; nullptr if unknown
 const TClassInfo* FindClass(std::string_view name);  // raises EClassNotFound "Class %s not found"
+// Every registered class, by name (what a form description may create).
+std::vector<const TClassInfo*> RegisteredClasses();
 
 // For a program's own classes. The libraries' classes never rely on it: a static
 // library's object file that nothing references is left out of the program together

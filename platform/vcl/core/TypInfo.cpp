@@ -173,6 +173,12 @@ const TClassInfo* GetClass(std::string_view name) {
   return it == Registry().end() ? nullptr : it->second;
 }
 
+std::vector<const TClassInfo*> RegisteredClasses() {
+  std::vector<const TClassInfo*> classes;
+  for (const auto& [name, info] : Registry()) classes.push_back(info);
+  return classes;
+}
+
 const TClassInfo* FindClass(std::string_view name) {
   const TClassInfo* info = GetClass(name);
   if (!info) throw EClassNotFound(Format("Class %s not found", name));
