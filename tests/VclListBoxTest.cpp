@@ -161,6 +161,37 @@ TEST_F(VclListBoxTest, ASortedListKeepsOneOrderWithAndWithoutTheWindow) {
   }
 }
 
+// A sorted list places a replaced row anew; the current row stays on its text, whether
+// it is the replaced row or one that the move shifted.
+TEST_F(VclListBoxTest, ReplacingARowInASortedListKeepsTheCurrentRowOnItsText) {
+  struct Case {
+    const char* current;  // the text of the current row before the replacement
+    int replaced;
+    const char* text;
+    const char* after;  // the text of the current row after it
+  } cases[] = {
+      {.current = "a", .replaced = 0, .text = "z", .after = "z"},
+      {.current = "c", .replaced = 0, .text = "z", .after = "c"},
+      {.current = "a", .replaced = 2, .text = "0", .after = "a"},
+      {.current = "d", .replaced = 3, .text = "b2", .after = "b2"},
+  };
+  for (bool windowed : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(windowed ? "windowed, " : "") + c.current + " with " + c.text);
+      list->SetSorted(true);
+      TListBoxStrings* items = list->GetItems();
+      items->SetCommaText("a,b,c,d");
+      if (windowed) ShowForm();
+      ASSERT_EQ(list->HandleAllocated(), windowed);
+      list->SetItemIndex(items->IndexOf(c.current));
+      items->Put(c.replaced, c.text);
+      ASSERT_GE(list->GetItemIndex(), 0);
+      EXPECT_EQ(items->Get(list->GetItemIndex()), c.after);
+      items->Clear();
+    }
+  }
+}
+
 // The searches by matching key answer as walks over the rows do, with or without the
 // window: on rows walked, then indexed, after every kind of edit, sorting included.
 TEST_F(VclListBoxTest, SearchesByKeyAnswerLikeWalksWithAndWithoutTheWindow) {

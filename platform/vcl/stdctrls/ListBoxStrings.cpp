@@ -59,7 +59,16 @@ void TListBoxStrings::Put(int Index, const std::string& S) {
   if (FListBox->FMultiSelect) {
     if (selected) FListBox->SetSelected(at, true);
   } else if (itemIndex >= 0) {
-    FListBox->SetItemIndex(itemIndex);
+    // The current row stays on its text: the replaced row went to `at`, and in a sorted
+    // list the rows between its two places moved by one.
+    int current = itemIndex;
+    if (current == Index) {
+      current = at;
+    } else {
+      if (current > Index) --current;
+      if (current >= at) ++current;
+    }
+    FListBox->SetItemIndex(current);
   }
 }
 
