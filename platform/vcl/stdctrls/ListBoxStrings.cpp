@@ -192,7 +192,7 @@ void TListBoxStrings::SetUpdateState(bool Updating) {
   if (!Updating) FListBox->Refresh();
 }
 
-void TListBoxStrings::SortKept() {
+void TListBoxStrings::SortRows() {
   if (FListBox->FSorted) FModel->Sort();
 }
 
