@@ -232,6 +232,25 @@ TEST(EditModelClusters, WordsNeverSplitACluster) {
   EXPECT_EQ(m.WordLeft(3), 0u);
 }
 
+// The boundaries are kept between steps; every change of the text must make them anew,
+// or a step reads the old text's boundaries in the new one.
+TEST(EditModelClusters, StepsSeeEveryChangeOfTheText) {
+  EditModel m;
+  m.SetText("ab");
+  ASSERT_EQ(m.CharRight(1), 2u);  // the boundaries of "ab" are kept now
+  m.MoveTo(1, false);
+  ASSERT_TRUE(m.ReplaceSelection("\u00E9\u0301"));  // "a" e-acute combining-acute "b"
+  EXPECT_EQ(m.CharLeft(5), 1u);
+  EXPECT_EQ(m.CharRight(1), 5u);
+  EXPECT_EQ(m.CharRight(5), 6u);
+  ASSERT_TRUE(m.DeleteBackward());  // the whole cluster
+  EXPECT_EQ(m.Text(), "ab");
+  EXPECT_EQ(m.CharRight(0), 1u);
+  m.SetText("\U0001F44D\U0001F3FDx");
+  EXPECT_EQ(m.CharRight(0), 8u);
+  EXPECT_EQ(m.CharLeft(9), 8u);
+}
+
 TEST(EditModelClusters, WalkingALongRunOfFlagsReadsItOnce) {
   // Each flag's place depends on the pairs from the run's start; walking the
   // run step by step must not read back to it at every step.

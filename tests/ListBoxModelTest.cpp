@@ -280,6 +280,33 @@ TEST(ListModel, RejectsBadIndexes) {
   EXPECT_EQ(m.SelectedCount(), 0);
 }
 
+// The model moved from stays usable: it holds nothing, and its searches and selection
+// agree, whether or not it had made its index.
+TEST(ListModel, AMovedFromModelIsEmptyAndTakesNewRows) {
+  for (bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "indexed" : "walked");
+    ListModel from = Fruits(SelectionMode::kMultiple);
+    from.Insert(-1, "");
+    from.SetSelected(1, true);
+    for (int i = 0; indexed && !from.Indexed() && i < 10; ++i)
+      from.Find(i % 2 ? "y" : "z", -1, true);
+    ASSERT_EQ(from.Indexed(), indexed);
+    ListModel to(std::move(from));
+    EXPECT_EQ(to.Count(), 6);
+    EXPECT_TRUE(to.IsSelected(1));
+    EXPECT_EQ(to.Find("banana", -1, true), 2);
+
+    EXPECT_EQ(from.Count(), 0);
+    EXPECT_EQ(from.SelectedCount(), 0);
+    EXPECT_EQ(from.Find("", -1, true), -1);
+    EXPECT_EQ(from.FindLast("apple", -1), -1);
+    EXPECT_EQ(from.Insert(-1, "Cherry"), 0);
+    from.SetSelected(0, true);
+    EXPECT_EQ(from.SelectedIndexes(8), std::vector<int>{0});
+    EXPECT_EQ(from.Find("cherry", -1, true), 0);
+  }
+}
+
 TEST(ListModel, SortedPositionIgnoresCaseAndGoesAfterEqualTexts) {
   ListModel m;
   for (const char* s : {"apple", "Banana", "cherry"}) m.Insert(-1, s);

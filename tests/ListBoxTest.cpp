@@ -86,6 +86,34 @@ TEST_F(ListBoxTest, AWindowWorksOnTheModelItIsGivenUntilItGoes) {
   EXPECT_EQ(model.Item(0).text, "one");
 }
 
+// A window that gave its model over to another one leaves it alone when it turns to
+// other rows or goes: the other keeps the model's row heights and hears of its changes.
+TEST_F(ListBoxTest, AWindowLeavesAModelThatAnotherWindowTookOver) {
+  for (bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "the first window destroyed" : "the first window given its own rows");
+    ListModel model;
+    for (const char* s : {"one", "two", "three"}) model.Insert(-1, s);
+    host.measure = [](UINT index) { return 10 + static_cast<int>(index); };
+    HWND first = MakeList(LBS_OWNERDRAWVARIABLE, 0);
+    HWND second = MakeList(LBS_OWNERDRAWVARIABLE, 0);
+    SendMessage(first, LB_SETMODEL, 0, reinterpret_cast<LPARAM>(&model));
+    SendMessage(second, LB_SETMODEL, 0, reinterpret_cast<LPARAM>(&model));
+    if (destroyed)
+      DestroyWindow(first);
+    else
+      SendMessage(first, LB_SETMODEL, 0, 0);
+    ASSERT_NE(model.Observer(), nullptr);
+    ASSERT_EQ(model.Heights().Size(), 3u);
+    EXPECT_EQ(SendMessage(second, LB_GETITEMHEIGHT, 2, 0), 12);
+    model.Insert(-1, "four");
+    EXPECT_EQ(model.Heights().Size(), 4u);
+    EXPECT_EQ(SendMessage(second, LB_GETITEMHEIGHT, 3, 0), 13);
+    DestroyWindow(second);
+    if (!destroyed) DestroyWindow(first);
+    EXPECT_EQ(model.Observer(), nullptr);
+  }
+}
+
 TEST_F(ListBoxTest, ExactSearchIgnoresCaseIncludingUnicodeButNotPrefixes) {
   HWND lb = MakeList(0, 0);
   for (const char* s : {"Apple", "Banana", "\xC3\x84rger", "apple", "Apple pie"}) Add(lb, s);

@@ -161,6 +161,45 @@ TEST_F(VclListBoxTest, ASortedListKeepsOneOrderWithAndWithoutTheWindow) {
   }
 }
 
+// A replaced row keeps its place, or in a sorted list is placed anew; the current row
+// (the caret row of a multiple selection) stays on its text, whether it is the replaced
+// row or one that the move shifted.
+TEST_F(VclListBoxTest, ReplacingARowKeepsTheCurrentRowOnItsText) {
+  struct Case {
+    bool sorted;
+    const char* current;  // the text of the current row before the replacement
+    int replaced;
+    const char* text;
+    const char* after;  // the text of the current row after it
+  } cases[] = {
+      {.sorted = true, .current = "a", .replaced = 0, .text = "z", .after = "z"},
+      {.sorted = true, .current = "c", .replaced = 0, .text = "z", .after = "c"},
+      {.sorted = true, .current = "a", .replaced = 2, .text = "0", .after = "a"},
+      {.sorted = true, .current = "d", .replaced = 3, .text = "b2", .after = "b2"},
+      {.sorted = false, .current = "b", .replaced = 1, .text = "x", .after = "x"},
+      {.sorted = false, .current = "c", .replaced = 1, .text = "x", .after = "c"},
+  };
+  for (bool windowed : {false, true}) {
+    for (bool multi : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(multi ? "multiple, " : "") + (windowed ? "windowed, " : "") +
+                     (c.sorted ? "sorted, " : "") + c.current + " with " + c.text);
+        list->SetMultiSelect(multi);
+        list->SetSorted(c.sorted);
+        TListBoxStrings* items = list->GetItems();
+        items->SetCommaText("a,b,c,d");
+        if (windowed) ShowForm();
+        ASSERT_EQ(list->HandleAllocated(), windowed);
+        list->SetItemIndex(items->IndexOf(c.current));
+        items->Put(c.replaced, c.text);
+        ASSERT_GE(list->GetItemIndex(), 0);
+        EXPECT_EQ(items->Get(list->GetItemIndex()), c.after);
+        items->Clear();
+      }
+    }
+  }
+}
+
 // The searches by matching key answer as walks over the rows do, with or without the
 // window: on rows walked, then indexed, after every kind of edit, sorting included.
 TEST_F(VclListBoxTest, SearchesByKeyAnswerLikeWalksWithAndWithoutTheWindow) {

@@ -116,6 +116,21 @@ TEST_F(ZelvoInputMethodTest, AnEmptyCompositionCancelsWithoutATrace) {
   EXPECT_EQ(combo->GetText(), "xy");
 }
 
+// A malformed byte of a preedit reads as U+FFFD, three bytes long: the cursor the input
+// method put after it stays after it.
+TEST_F(ZelvoInputMethodTest, TheCursorOfAMalformedPreeditStaysWhereTheInputMethodPutIt) {
+  robot.Compose("a\xFF");
+  robot.Then([this] {
+    win::HIMC himc = win::ImmGetContext(combo->GetHandle());
+    const win::LONG length = win::ImmGetCompositionString(himc, win::GCS_COMPSTR, nullptr, 0);
+    EXPECT_EQ(length, 4);  // "a" and the replacement character
+    EXPECT_EQ(win::ImmGetCompositionString(himc, win::GCS_CURSORPOS, nullptr, 0), length);
+    win::ImmReleaseContext(combo->GetHandle(), himc);
+  });
+  robot.Compose("");
+  session.RunUntilIdle();
+}
+
 TEST_F(ZelvoInputMethodTest, MovingTheFocusAbandonsTheComposition) {
   auto* other = new zelvo::TZelvo(form);
   other->SetParent(form);

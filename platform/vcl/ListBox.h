@@ -68,7 +68,7 @@ class TListBoxStrings : public TStrings {
   // Where a new row goes: at Index, or in a sorted list at its place by text.
   int PlaceFor(int Index, const std::string& S) const;
   // Puts the rows in order when the list becomes sorted.
-  void SortKept();
+  void SortRows();
   // The accessible of the list, when it has one, to follow the items with its rows.
   TListBoxAccessible* RowObjects() const;
 

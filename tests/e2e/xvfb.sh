@@ -1,9 +1,28 @@
 # Sourced by the end-to-end scripts: starts a private Xvfb on the first free display of a
-# range. The caller has `work` (a scratch folder) and `xvfb_pid` (killed by its cleanup).
+# range, and the two helpers every script fails and waits with. The caller has `work` (a
+# scratch folder) and `xvfb_pid` (killed by its cleanup).
 #
 #   start_xvfb FIRST LAST    sets display=":N" and xvfb_pid, or leaves display empty
 #
 # XVFB_SCREEN (default 1024x768x24) sizes the screen; XVFB_ARGS adds options.
+#   fail MESSAGE...          reports and ends the script with status 1
+#   wait_for SECONDS WHAT COMMAND...
+#                            runs COMMAND every 100 ms until it succeeds, or fails
+
+fail() {
+  echo "e2e: $*" >&2
+  exit 1
+}
+
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "timed out after ${seconds}s waiting for $what"
+    sleep 0.1
+  done
+}
 
 # The server that answers on :N is ours: the lock file names our Xvfb. Another run may
 # start a server on the same number at the same moment; the loser exits, and without

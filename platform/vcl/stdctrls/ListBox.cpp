@@ -269,7 +269,7 @@ void TCustomListBox::SetIntegralHeight(bool Value) {
 void TCustomListBox::SetSorted(bool Value) {
   if (FSorted == Value) return;
   FSorted = Value;
-  FItems->SortKept();
+  FItems->SortRows();
   RecreateWnd();
 }
 

@@ -56,10 +56,19 @@ void TListBoxStrings::Put(int Index, const std::string& S) {
   FModel->Erase(Index);
   const int at = PlaceFor(Index, S);
   FModel->Insert(at, S, reinterpret_cast<std::uintptr_t>(object));
-  if (FListBox->FMultiSelect) {
-    if (selected) FListBox->SetSelected(at, true);
-  } else if (itemIndex >= 0) {
-    FListBox->SetItemIndex(itemIndex);
+  if (FListBox->FMultiSelect && selected) FListBox->SetSelected(at, true);
+  if (itemIndex >= 0) {
+    // The current row (the caret row of a multiple selection) stays on its text: the
+    // replaced row went to `at`, and in a sorted list the rows between its two places
+    // moved by one.
+    int current = itemIndex;
+    if (current == Index) {
+      current = at;
+    } else {
+      if (current > Index) --current;
+      if (current >= at) ++current;
+    }
+    FListBox->SetItemIndex(current);
   }
 }
 
@@ -183,7 +192,7 @@ void TListBoxStrings::SetUpdateState(bool Updating) {
   if (!Updating) FListBox->Refresh();
 }
 
-void TListBoxStrings::SortKept() {
+void TListBoxStrings::SortRows() {
   if (FListBox->FSorted) FModel->Sort();
 }
 

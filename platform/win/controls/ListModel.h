@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/win/controls/ListIndex.h"
@@ -40,12 +41,19 @@ class ListModel {
  public:
   explicit ListModel(SelectionMode mode = SelectionMode::kSingle) : selection_(mode) {}
   // A moved model takes the rows and the selection; its index is made again when it
-  // pays, and its observer stays behind.
+  // pays, and its observer stays behind. The model moved from is left empty, every part
+  // of it agreeing that it holds no rows.
   ListModel(ListModel&& other) noexcept
       : items_(std::move(other.items_)),
         selection_(std::move(other.selection_)),
         heights_(std::move(other.heights_)),
-        emptyRows_(other.emptyRows_) {}
+        emptyRows_(std::exchange(other.emptyRows_, 0)) {
+    other.selection_.Cleared();
+    other.heights_.Clear();
+    other.index_.Reset();
+    other.walked_ = 0;
+    other.last_.valid = false;
+  }
   ListModel& operator=(ListModel&&) = delete;
 
   SelectionMode Mode() const { return selection_.Mode(); }

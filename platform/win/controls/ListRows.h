@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #pragma GCC visibility push(default)  // the interface: exported by shared builds
@@ -29,6 +30,16 @@ struct ListItem {
 
 class ListRows {
  public:
+  ListRows() = default;
+  // A moved-from list is empty: its chunks went, so its count must go with them.
+  ListRows(ListRows&& other) noexcept
+      : chunks_(std::move(other.chunks_)), size_(std::exchange(other.size_, 0)) {}
+  ListRows& operator=(ListRows&& other) noexcept {
+    chunks_ = std::move(other.chunks_);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+  }
+
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   ListItem& operator[](std::size_t i) { return chunks_[i >> kShift][i & kMask]; }

@@ -148,13 +148,16 @@ void InputComposition(std::string_view preedit, std::size_t cursor) {
     q.ime.result.clear();
     detail::PostInputMessage(target, WM_IME_STARTCOMPOSITION, 0, 0);
   }
-  q.ime.composition = ValidUtf8(preedit);
-  // The cursor never falls inside a character.
-  std::size_t at = std::min(cursor, q.ime.composition.size());
-  while (at > 0 && at < q.ime.composition.size() &&
-         (static_cast<unsigned char>(q.ime.composition[at]) & 0xC0) == 0x80)
+  // The cursor counts bytes of the preedit as given; it never falls inside a character,
+  // and it moves with the text before it when malformed bytes there read as U+FFFD.
+  std::size_t at = std::min(cursor, preedit.size());
+  while (at > 0 && at < preedit.size() && (static_cast<unsigned char>(preedit[at]) & 0xC0) == 0x80)
     --at;
-  q.ime.cursor = at;
+  q.ime.composition = ValidUtf8(preedit);
+  if (at == preedit.size())
+    q.ime.cursor = q.ime.composition.size();
+  else
+    q.ime.cursor = std::min(ValidUtf8(preedit.substr(0, at)).size(), q.ime.composition.size());
   detail::PostInputMessage(target, WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_CURSORPOS);
 }
 

@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "platform/win/HostWindow.h"
+#include "platform/win/Scope.h"
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
 #include "platform/win/input/QueueInternal.h"
@@ -179,20 +180,30 @@ SdlBackend::NativeHost* SdlBackend::NativeOf(HWND hwnd) {
 void SdlBackend::TrackNative(NativeHost& native) {
   Display* d = DisplayOf(Anchor());
   if (!d || native.dead) return;
-  for (std::uintptr_t w : native.watched)
-    if (w != native.native) XSelectInput(d, static_cast<::Window>(w), NoEventMask);
-  native.watched.clear();
-  ::Window w = static_cast<::Window>(native.native);
-  for (;;) {
-    XSelectInput(d, w, StructureNotifyMask);
-    native.watched.push_back(w);
-    ::Window root = 0, parent = 0;
-    ::Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &count)) break;
-    if (children) XFree(children);
-    if (!parent || parent == root) break;
-    w = parent;
+  {
+    // An ancestor may be gone by now (a window manager's frame destroyed as it lets the
+    // window go): the errors about it are brought in by the sync at the end and dropped.
+    XSync(d, False);
+    g_checking = true;
+    ScopeExit checked([d] {
+      XSync(d, False);
+      g_checking = false;
+    });
+    for (std::uintptr_t w : native.watched)
+      if (w != native.native) XSelectInput(d, static_cast<::Window>(w), NoEventMask);
+    native.watched.clear();
+    ::Window w = static_cast<::Window>(native.native);
+    for (;;) {
+      XSelectInput(d, w, StructureNotifyMask);
+      native.watched.push_back(w);
+      ::Window root = 0, parent = 0;
+      ::Window* children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(d, w, &root, &parent, &children, &count)) break;
+      if (children) XFree(children);
+      if (!parent || parent == root) break;
+      w = parent;
+    }
   }
   RECT r;
   if (NativeRect(d, static_cast<::Window>(native.native), &r) && !EqualRect(&r, &native.screen)) {
