@@ -32,11 +32,10 @@ int main(int argc, char** argv) {
     auto* mixed = new vcl::TListBox(form);
     mixed->SetParent(form);
     mixed->SetBounds(12, 28, 180, 180);
-    for (const char* item :
-         {"Hello (Latin)", "Γειά σου (Greek)", "Привет (Cyrillic)", "مرحبا (Arabic)",
-          "שלום (Hebrew)", "नमस्ते (Devanagari)", "สวัสดี (Thai)", "你好 (Chinese)",
-          "こんにちは (Japanese)", "안녕하세요 (Korean)", "👋 🙂 🎉 (emoji)",
-          "ab אב 12 مرحبا cd"})
+    for (const char* item : {"Hello (Latin)", "Γειά σου (Greek)", "Привет (Cyrillic)",
+                             "مرحبا (Arabic)", "שלום (Hebrew)", "नमस्ते (Devanagari)", "สวัสดี (Thai)",
+                             "你好 (Chinese)", "こんにちは (Japanese)", "안녕하세요 (Korean)",
+                             "👋 🙂 🎉 (emoji)", "ab אב 12 مرحبا cd"})
       mixed->GetItems()->Add(item);
     mixed->SetItemIndex(11);
 
@@ -52,9 +51,8 @@ int main(int argc, char** argv) {
     cities->SetBounds(212, 28, 200, 21);
     cities->SetBiDiMode(vcl::bdRightToLeft);
     cities->SetDropDownCount(8);
-    for (const char* item :
-         {"القاهرة", "الرياض", "بيروت", "دمشق", "بغداد", "عمّان", "تونس", "الدار البيضاء",
-          "ירושלים", "תל אביב", "חיפה", "באר שבע", "אילת"})
+    for (const char* item : {"القاهرة", "الرياض", "بيروت", "دمشق", "بغداد", "عمّان", "تونس",
+                             "الدار البيضاء", "ירושלים", "תל אביב", "חיפה", "באר שבע", "אילת"})
       cities->GetItems()->Add(item);
     cities->SetText("بيروت");
 
@@ -62,7 +60,10 @@ int main(int argc, char** argv) {
     session.RunUntilIdle();
     cities->DropDown();
     session.RunUntilIdle();
-    if (!session.SavePng(path)) {
+    if (!cities->GetDroppedDown()) {
+      std::fprintf(stderr, "zelvo-scripts: the popup did not open\n");
+      code = 1;
+    } else if (!session.SavePng(path)) {
       std::fprintf(stderr, "zelvo-scripts: cannot write %s\n", path.c_str());
       code = 1;
     } else {
