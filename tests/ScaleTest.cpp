@@ -285,6 +285,60 @@ TEST(ScaleText, TextIsDrawnAtTheDeviceSizeAndMeasuredLogically) {
   }
 }
 
+// Text drawn into a bitmap made compatible with a window at a whole scale and blitted back
+// has the same device pixels as the text drawn on the window directly: the bitmap holds
+// the window's device pixels, which the blit copies one to one. The bitmap still reports its
+// logical size, and its bits are its logical pixels.
+TEST(ScaleText, TextThroughACompatibleBitmapIsAsFineAsDirect) {
+  constexpr int kW = 150, kH = 30;
+  const char* text = "Agile Quartz";
+  for (double s : {2.0, 3.0}) {
+    SCOPED_TRACE(s);
+    ScaledForm f(s);
+    auto capture = [&] {
+      std::vector<COLORREF> px;
+      for (int dy = f.DevY(10); dy < f.DevY(10 + kH); ++dy)
+        for (int dx = f.DevX(10); dx < f.DevX(10 + kW); ++dx) px.push_back(f.Device(dx, dy));
+      return px;
+    };
+    auto write = [&](win::HDC dc, int x, int y) {
+      win::SetBkMode(dc, win::TRANSPARENT);
+      win::SetTextColor(dc, kBlack);
+      win::TextOut(dc, x, y, text);
+    };
+    f.Clear(200, 60);
+    f.Draw([&](win::HDC dc) { write(dc, 10, 10); });
+    const std::vector<COLORREF> direct = capture();
+    ASSERT_NE(std::count(direct.begin(), direct.end(), kBlack), 0);
+
+    f.Clear(200, 60);
+    f.Draw([&](win::HDC dc) {
+      win::HDC mem = win::CreateCompatibleDC(dc);
+      win::HBITMAP bmp = win::CreateCompatibleBitmap(dc, kW, kH);
+      win::BITMAP bm{};
+      ASSERT_EQ(win::GetObject(bmp, sizeof bm, &bm), static_cast<int>(sizeof bm));
+      EXPECT_EQ(bm.bmWidth, kW);
+      EXPECT_EQ(bm.bmHeight, kH);
+      EXPECT_EQ(win::GetBitmapBits(bmp, 0, nullptr), kW * kH * 4);
+      win::HGDIOBJ old = win::SelectObject(mem, bmp);
+      win::HBRUSH white = win::CreateSolidBrush(kWhite);
+      RECT all{0, 0, kW, kH};
+      win::FillRect(mem, &all, white);
+      win::DeleteObject(white);
+      write(mem, 0, 0);
+      win::BitBlt(dc, 10, 10, kW, kH, mem, 0, 0, win::SRCCOPY);
+      win::SelectObject(mem, old);
+      win::DeleteObject(bmp);
+      win::DeleteDC(mem);
+    });
+    const std::vector<COLORREF> blitted = capture();
+    ASSERT_EQ(blitted.size(), direct.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < direct.size(); ++i) differ += direct[i] != blitted[i];
+    EXPECT_EQ(differ, 0u) << "of " << direct.size() << " device pixels";
+  }
+}
+
 // The control lays out, opens and takes clicks in logical pixels whatever the scale: the
 // same rectangles as at 1, a click at the logical button opens it, and the cursor is logical.
 TEST_P(ScaleTest, TheControlIsLaidOutAndDrivenInLogicalPixels) {
