@@ -465,7 +465,8 @@ LONG GetBitmapBits(HBITMAP bmp, LONG bytes, void* out) {
   // the first device pixel of its block.
   auto* px = static_cast<COLORREF*>(out);
   for (LONG i = 0; i < n / 4; ++i)
-    px[i] = b.At(ToDevice(i % b.LogicalWidth(), b.Scale()), ToDevice(i / b.LogicalWidth(), b.Scale()));
+    px[i] =
+        b.At(ToDevice(i % b.LogicalWidth(), b.Scale()), ToDevice(i / b.LogicalWidth(), b.Scale()));
   return n;
 }
 
