@@ -191,6 +191,30 @@ TEST_P(ScaleTest, BitmapsAreStretchedToTheDevicePixels) {
   EXPECT_EQ(f.Device(left, top + dh), kWhite);
 }
 
+// A focus frame on a scaled surface is dotted in device pixels (neighbours along its top
+// differ), stays inside its logical frame, and a second call takes it away again.
+TEST_P(ScaleTest, FocusFramesAreDottedInDevicePixels) {
+  const double s = GetParam();
+  ScaledForm f(s);
+  f.Clear(100, 60);
+  const RECT r{10, 10, 41, 22};
+  auto frame = [&] {
+    f.Draw([&](win::HDC dc) { win::DrawFocusRect(dc, &r); });
+  };
+  frame();
+  const int y = f.DevY(r.top);
+  for (int x = f.DevX(r.left); x + 1 < f.DevX(r.right); ++x)
+    ASSERT_NE(f.Device(x, y), f.Device(x + 1, y)) << "device column " << x;
+  // Inside the one-pixel frame nothing changed.
+  for (int dy = f.DevY(r.top + 1); dy < f.DevY(r.bottom - 1); ++dy)
+    for (int dx = f.DevX(r.left + 1); dx < f.DevX(r.right - 1); ++dx)
+      ASSERT_EQ(f.Device(dx, dy), kWhite) << "device " << dx << "," << dy;
+  frame();
+  for (int dy = f.DevY(r.top); dy < f.DevY(r.bottom); ++dy)
+    for (int dx = f.DevX(r.left); dx < f.DevX(r.right); ++dx)
+      ASSERT_EQ(f.Device(dx, dy), kWhite) << "device " << dx << "," << dy;
+}
+
 // The drop arrow keeps its logical size (4 deep in a 16-pixel button) but is laid out in
 // device pixels: each row one device pixel narrower on each side than the one above it.
 TEST_P(ScaleTest, ArrowsStepByOneDevicePixel) {
