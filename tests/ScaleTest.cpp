@@ -198,9 +198,7 @@ TEST_P(ScaleTest, FocusFramesAreDottedInDevicePixels) {
   ScaledForm f(s);
   f.Clear(100, 60);
   const RECT r{10, 10, 41, 22};
-  auto frame = [&] {
-    f.Draw([&](win::HDC dc) { win::DrawFocusRect(dc, &r); });
-  };
+  auto frame = [&] { f.Draw([&](win::HDC dc) { win::DrawFocusRect(dc, &r); }); };
   frame();
   const int y = f.DevY(r.top);
   for (int x = f.DevX(r.left); x + 1 < f.DevX(r.right); ++x)
@@ -213,6 +211,29 @@ TEST_P(ScaleTest, FocusFramesAreDottedInDevicePixels) {
   for (int dy = f.DevY(r.top); dy < f.DevY(r.bottom); ++dy)
     for (int dx = f.DevX(r.left); dx < f.DevX(r.right); ++dx)
       ASSERT_EQ(f.Device(dx, dy), kWhite) << "device " << dx << "," << dy;
+}
+
+// The caption's close cross steps one device pixel per device row: a smooth diagonal,
+// not a staircase of logical blocks.
+TEST_P(ScaleTest, TheCloseCrossStepsByOneDevicePixel) {
+  const double s = GetParam();
+  ScaledForm f(s);
+  f.Clear(100, 60);
+  RECT r{10, 10, 26, 24};
+  f.Draw([&](win::HDC dc) {
+    win::DrawFrameControl(dc, &r, win::DFC_CAPTION, win::DFCS_CAPTIONCLOSE);
+  });
+  const COLORREF ink = win::GetSysColor(win::COLOR_BTNTEXT);
+  std::vector<int> lefts;  // the first inked device column of each inked device row
+  for (int dy = f.DevY(r.top); dy < f.DevY(r.bottom); ++dy)
+    for (int dx = f.DevX(r.left); dx < f.DevX(r.right); ++dx)
+      if (f.Device(dx, dy) == ink) {
+        lefts.push_back(dx);
+        break;
+      }
+  ASSERT_GE(lefts.size(), 6u);
+  for (size_t i = 1; i < lefts.size() / 2; ++i)
+    EXPECT_EQ(lefts[i], lefts[i - 1] + 1) << "device row " << i << " of the cross";
 }
 
 // The drop arrow keeps its logical size (4 deep in a 16-pixel button) but is laid out in
