@@ -373,6 +373,16 @@ TEST(ScaleText, TextThroughACompatibleBitmapIsAsFineAsDirect) {
       write(mem, 0, 0);
       win::BitBlt(dc, 10, 10, kW, kH, mem, 0, 0, win::SRCCOPY);
       win::SelectObject(mem, old);
+      // The bits go to and come back from the logical pixels, each a whole device block.
+      std::vector<COLORREF> bits(kW * kH), back(kW * kH);
+      for (size_t i = 0; i < bits.size(); ++i) bits[i] = win::RGB(i % 251, i % 13, i / kW);
+      win::SetBitmapBits(bmp, static_cast<win::DWORD>(bits.size() * 4), bits.data());
+      EXPECT_EQ(win::GetBitmapBits(bmp, static_cast<win::LONG>(back.size() * 4), back.data()),
+                static_cast<win::LONG>(back.size() * 4));
+      EXPECT_EQ(back, bits);
+      win::SelectObject(mem, bmp);
+      EXPECT_EQ(win::GetPixel(mem, kW - 1, kH - 1), bits.back());
+      win::SelectObject(mem, old);
       win::DeleteObject(bmp);
       win::DeleteDC(mem);
     });
