@@ -191,6 +191,51 @@ TEST_P(ScaleTest, BitmapsAreStretchedToTheDevicePixels) {
   EXPECT_EQ(f.Device(left, top + dh), kWhite);
 }
 
+// A focus frame on a scaled surface is dotted in device pixels (neighbours along its top
+// differ), stays inside its logical frame, and a second call takes it away again.
+TEST_P(ScaleTest, FocusFramesAreDottedInDevicePixels) {
+  const double s = GetParam();
+  ScaledForm f(s);
+  f.Clear(100, 60);
+  const RECT r{10, 10, 41, 22};
+  auto frame = [&] { f.Draw([&](win::HDC dc) { win::DrawFocusRect(dc, &r); }); };
+  frame();
+  const int y = f.DevY(r.top);
+  for (int x = f.DevX(r.left); x + 1 < f.DevX(r.right); ++x)
+    ASSERT_NE(f.Device(x, y), f.Device(x + 1, y)) << "device column " << x;
+  // Inside the one-pixel frame nothing changed.
+  for (int dy = f.DevY(r.top + 1); dy < f.DevY(r.bottom - 1); ++dy)
+    for (int dx = f.DevX(r.left + 1); dx < f.DevX(r.right - 1); ++dx)
+      ASSERT_EQ(f.Device(dx, dy), kWhite) << "device " << dx << "," << dy;
+  frame();
+  for (int dy = f.DevY(r.top); dy < f.DevY(r.bottom); ++dy)
+    for (int dx = f.DevX(r.left); dx < f.DevX(r.right); ++dx)
+      ASSERT_EQ(f.Device(dx, dy), kWhite) << "device " << dx << "," << dy;
+}
+
+// The caption's close cross steps one device pixel per device row: a smooth diagonal,
+// not a staircase of logical blocks.
+TEST_P(ScaleTest, TheCloseCrossStepsByOneDevicePixel) {
+  const double s = GetParam();
+  ScaledForm f(s);
+  f.Clear(100, 60);
+  RECT r{10, 10, 26, 24};
+  f.Draw([&](win::HDC dc) {
+    win::DrawFrameControl(dc, &r, win::DFC_CAPTION, win::DFCS_CAPTIONCLOSE);
+  });
+  const COLORREF ink = win::GetSysColor(win::COLOR_BTNTEXT);
+  std::vector<int> lefts;  // the first inked device column of each inked device row
+  for (int dy = f.DevY(r.top); dy < f.DevY(r.bottom); ++dy)
+    for (int dx = f.DevX(r.left); dx < f.DevX(r.right); ++dx)
+      if (f.Device(dx, dy) == ink) {
+        lefts.push_back(dx);
+        break;
+      }
+  ASSERT_GE(lefts.size(), 6u);
+  for (size_t i = 1; i < lefts.size() / 2; ++i)
+    EXPECT_EQ(lefts[i], lefts[i - 1] + 1) << "device row " << i << " of the cross";
+}
+
 // The drop arrow keeps its logical size (4 deep in a 16-pixel button) but is laid out in
 // device pixels: each row one device pixel narrower on each side than the one above it.
 TEST_P(ScaleTest, ArrowsStepByOneDevicePixel) {
@@ -282,6 +327,70 @@ TEST(ScaleText, TextIsDrawnAtTheDeviceSizeAndMeasuredLogically) {
     EXPECT_NEAR(ink.box.bottom, s * one.box.bottom, s + 1);
     EXPECT_GT(ink.mixed * 4, ink.blocks)
         << ink.mixed << " of " << ink.blocks << " inked logical pixels are mixed";
+  }
+}
+
+// Text drawn into a bitmap made compatible with a window at a whole scale and blitted back
+// has the same device pixels as the text drawn on the window directly: the bitmap holds
+// the window's device pixels, which the blit copies one to one. The bitmap still reports its
+// logical size, and its bits are its logical pixels.
+TEST(ScaleText, TextThroughACompatibleBitmapIsAsFineAsDirect) {
+  constexpr int kW = 150, kH = 30;
+  const char* text = "Agile Quartz";
+  for (double s : {2.0, 3.0}) {
+    SCOPED_TRACE(s);
+    ScaledForm f(s);
+    auto capture = [&] {
+      std::vector<COLORREF> px;
+      for (int dy = f.DevY(10); dy < f.DevY(10 + kH); ++dy)
+        for (int dx = f.DevX(10); dx < f.DevX(10 + kW); ++dx) px.push_back(f.Device(dx, dy));
+      return px;
+    };
+    auto write = [&](win::HDC dc, int x, int y) {
+      win::SetBkMode(dc, win::TRANSPARENT);
+      win::SetTextColor(dc, kBlack);
+      win::TextOut(dc, x, y, text);
+    };
+    f.Clear(200, 60);
+    f.Draw([&](win::HDC dc) { write(dc, 10, 10); });
+    const std::vector<COLORREF> direct = capture();
+    ASSERT_NE(std::count(direct.begin(), direct.end(), kBlack), 0);
+
+    f.Clear(200, 60);
+    f.Draw([&](win::HDC dc) {
+      win::HDC mem = win::CreateCompatibleDC(dc);
+      win::HBITMAP bmp = win::CreateCompatibleBitmap(dc, kW, kH);
+      win::BITMAP bm{};
+      ASSERT_EQ(win::GetObject(bmp, sizeof bm, &bm), static_cast<int>(sizeof bm));
+      EXPECT_EQ(bm.bmWidth, kW);
+      EXPECT_EQ(bm.bmHeight, kH);
+      EXPECT_EQ(win::GetBitmapBits(bmp, 0, nullptr), kW * kH * 4);
+      win::HGDIOBJ old = win::SelectObject(mem, bmp);
+      win::HBRUSH white = win::CreateSolidBrush(kWhite);
+      RECT all{0, 0, kW, kH};
+      win::FillRect(mem, &all, white);
+      win::DeleteObject(white);
+      write(mem, 0, 0);
+      win::BitBlt(dc, 10, 10, kW, kH, mem, 0, 0, win::SRCCOPY);
+      win::SelectObject(mem, old);
+      // The bits go to and come back from the logical pixels, each a whole device block.
+      std::vector<COLORREF> bits(kW * kH), back(kW * kH);
+      for (size_t i = 0; i < bits.size(); ++i) bits[i] = win::RGB(i % 251, i % 13, i / kW);
+      win::SetBitmapBits(bmp, static_cast<win::DWORD>(bits.size() * 4), bits.data());
+      EXPECT_EQ(win::GetBitmapBits(bmp, static_cast<win::LONG>(back.size() * 4), back.data()),
+                static_cast<win::LONG>(back.size() * 4));
+      EXPECT_EQ(back, bits);
+      win::SelectObject(mem, bmp);
+      EXPECT_EQ(win::GetPixel(mem, kW - 1, kH - 1), bits.back());
+      win::SelectObject(mem, old);
+      win::DeleteObject(bmp);
+      win::DeleteDC(mem);
+    });
+    const std::vector<COLORREF> blitted = capture();
+    ASSERT_EQ(blitted.size(), direct.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < direct.size(); ++i) differ += direct[i] != blitted[i];
+    EXPECT_EQ(differ, 0u) << "of " << direct.size() << " device pixels";
   }
 }
 

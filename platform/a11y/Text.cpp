@@ -146,26 +146,13 @@ void GetCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* wid
   if (!object) return;
   const vcl::TRect r = object->GetCharacterBounds(offset);
   if (r.right == r.left && r.bottom == r.top) return;
-  *x = r.left;
-  *y = r.top;
-  *width = r.right - r.left;
-  *height = r.bottom - r.top;
-  if (coords == ATK_XY_WINDOW) {
-    const vcl::TPoint origin = WindowOrigin(object);
-    *x -= origin.x;
-    *y -= origin.y;
-  }
+  HostExtents(object, r, coords == ATK_XY_WINDOW, x, y, width, height);
 }
 
 gint GetOffsetAtPoint(AtkText* text, gint x, gint y, AtkCoordType coords) {
   TAccessible* object = Object(text);
   if (!object) return -1;
-  if (coords == ATK_XY_WINDOW) {
-    const vcl::TPoint origin = WindowOrigin(object);
-    x += origin.x;
-    y += origin.y;
-  }
-  return object->GetOffsetAtPoint(vcl::TPoint{x, y});
+  return object->GetOffsetAtPoint(LogicalPoint(object, x, y, coords == ATK_XY_WINDOW));
 }
 
 // The text has no attributes of its own yet: one run over the whole text, with nothing

@@ -70,6 +70,12 @@ AtkRole RoleOf(vcl::TAccessibleRole role);
 AtkStateType StateOf(vcl::TAccessibleState state);
 // The corner of the window an object is in, for window coordinates.
 vcl::TPoint WindowOrigin(TAccessible* object);
+// Assistive technologies work in the host's pixels, which on a scaled desktop are the
+// device pixels: the extents of a logical screen rectangle (window coordinates when
+// `window`), and the logical screen point of a host point.
+void HostExtents(TAccessible* object, const vcl::TRect& r, bool window, gint* x, gint* y,
+                 gint* width, gint* height);
+vcl::TPoint LogicalPoint(TAccessible* object, gint x, gint y, bool window);
 
 // The interfaces' set-up, for the wrapper types (Component.cpp, Action.cpp,
 // Selection.cpp, Text.cpp).

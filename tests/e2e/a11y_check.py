@@ -6,6 +6,7 @@ bus; the events the bus carried are checked on the way.
 
     a11y_check.py PATH/TO/zelvo-demo WORKDIR
 """
+import math
 import os
 import subprocess
 import sys
@@ -17,6 +18,15 @@ from gi.repository import GLib
 demo_path, work = sys.argv[1], sys.argv[2]
 events = []
 checks = 0
+
+
+# The desktop's scale when the run asks for one; the program then paints, and readers see
+# it, in device pixels: a logical coordinate x is device floor(x * scale + 1/2).
+SCALE = float(os.environ.get("ZELVO_SCALE", "1") or "1")
+
+
+def dev(x):
+    return int(math.floor(x * SCALE + 0.5))
 
 
 def fail(message):
@@ -210,17 +220,19 @@ try:
           "Zelvo1 is not multiselectable")
 
     # The form's client area is at 183,140 (see demo_xvfb.sh); Zelvo4 at 368,8 in it.
+    # Readers get the host's pixels: on a scaled desktop, the device pixels.
     extents = combo.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    check((extents.x, extents.y, extents.width, extents.height) == (551, 148, 113, 21),
+    check((extents.x, extents.y, extents.width, extents.height) ==
+          (dev(551), dev(148), dev(551 + 113) - dev(551), dev(148 + 21) - dev(148)),
           f"Zelvo4's extents are {extents.x},{extents.y} {extents.width}x{extents.height}")
 
     # The host draws the frame's caption: the frame a reader sees is the client area, and
     # window coordinates count from its corner.
     frame_box = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    check((frame_box.x, frame_box.y) == (183, 140),
+    check((frame_box.x, frame_box.y) == (dev(183), dev(140)),
           f"the frame is at {frame_box.x},{frame_box.y}, not at its client area's 183,140")
     in_window = combo.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-    check((in_window.x, in_window.y) == (368, 8),
+    check((in_window.x, in_window.y) == (dev(551) - dev(183), dev(148) - dev(140)),
           f"Zelvo4 is at {in_window.x},{in_window.y} in the window")
     # Labels and the controls they name point at each other.
     labelled = [r for r in combo.getRelationSet()

@@ -55,6 +55,17 @@ T Read(HDC dc, T fail, F&& member) {
 
 }  // namespace
 
+namespace gdi {
+
+double ScaleOf(Dc& dc) {
+  if (!dc.memory) return dc.target.surface ? dc.target.surface->Scale() : 1;
+  Object* bmp = Find(dc.state.bitmap, Kind::Bitmap, true);
+  if (bmp && !bmp->stock) return bmp->bitmap.Scale();
+  return dc.scale;
+}
+
+}  // namespace gdi
+
 namespace detail {
 
 HDC CreateTargetDC(const DcTarget& target) {
@@ -76,9 +87,11 @@ DcTarget* GetDcTarget(HDC dc) {
 }  // namespace detail
 
 HDC CreateCompatibleDC(HDC dc) {
-  if (dc && !gdi::FindDc(dc)) return nullptr;
+  gdi::Dc* from = dc ? gdi::FindDc(dc) : nullptr;
+  if (dc && !from) return nullptr;
   auto d = std::make_unique<gdi::Dc>();
   d->memory = true;
+  if (from) d->scale = gdi::ScaleOf(*from);
   return NewDc(std::move(d));
 }
 

@@ -393,6 +393,22 @@ BOOL DrawFocusRect(HDC dc, const RECT* r) {
   if (r->right <= r->left || r->bottom <= r->top) return TRUE;
   Canvas cv = gdi::CanvasOf(*d);
   const RECT a = *r;
+  if (cv.scale != 1) {
+    // On a scaled surface the dots are device pixels, so that the frame looks as fine as
+    // at 1 rather than a chain of blocks; the frame is still one logical pixel wide.
+    const RECT o = cv.DeviceRect(a);
+    const RECT in = cv.DeviceRect(RECT{a.left + 1, a.top + 1, a.right - 1, a.bottom - 1});
+    Canvas dv = gdi::DeviceView(cv);
+    for (int y = o.top; y < o.bottom; ++y) {
+      const bool across = y < in.top || y >= in.bottom || in.left >= in.right;
+      for (int x = o.left; x < o.right; ++x) {
+        if (!across && x == in.left) x = std::max(in.left, in.right);
+        if (x >= o.right) break;
+        if (((x - o.left) + (y - o.top)) % 2 == 0) dv.Plot(x, y, 0, R2_NOT);
+      }
+    }
+    return TRUE;
+  }
   // Every other pixel of the frame, counted from the top-left corner, is
   // inverted; each frame pixel is visited once so that a second call undoes it.
   auto dot = [&](int x, int y) {

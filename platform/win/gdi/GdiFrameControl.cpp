@@ -156,6 +156,19 @@ BOOL CaptionButton(HDC dc, gdi::Canvas& cv, const RECT& r, UINT state) {
     const int y0 = top + dy;
     switch (part) {
       case DFCS_CAPTIONCLOSE:  // two strokes, two pixels wide
+        if (cv.scale != 1) {
+          // Stepped in device pixels, so that the strokes are smooth diagonals rather
+          // than staircases of blocks; as wide as two logical pixels.
+          gdi::Canvas dv = gdi::DeviceView(cv);
+          const int dx0 = cv.DeviceX(x0), dy0 = cv.DeviceY(y0);
+          const int side = cv.DeviceX(x0 + g) - dx0;
+          const int stroke = cv.DeviceX(x0 + 2) - dx0;
+          for (int i = 0; i < side; ++i) {
+            Fill(dv, dx0 + i, dy0 + i, dx0 + i + stroke, dy0 + i + 1, c);
+            Fill(dv, dx0 + side - 1 - i, dy0 + i, dx0 + side - 1 - i + stroke, dy0 + i + 1, c);
+          }
+          break;
+        }
         for (int i = 0; i < g; ++i) {
           Fill(cv, x0 + i, y0 + i, x0 + i + 2, y0 + i + 1, c);
           Fill(cv, x0 + g - 1 - i, y0 + i, x0 + g + 1 - i, y0 + i + 1, c);

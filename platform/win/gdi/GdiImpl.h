@@ -55,6 +55,9 @@ struct DcState {
 
 struct Dc {
   bool memory = false;
+  // A memory DC's scale when it holds no bitmap of its own: that of the DC it was made
+  // compatible with, so that bitmaps made compatible with it match the window.
+  double scale = 1;
   DcTarget target;  // window and screen DCs
   DcState state;
   std::vector<DcState> saved;
@@ -92,6 +95,9 @@ HGDIOBJ AddObject(GdiState::Impl& state, std::unique_ptr<Object> obj);
 Object* Find(HGDIOBJ h, bool evenDeleted = false);
 Object* Find(HGDIOBJ h, Kind kind, bool evenDeleted = false);
 Dc* FindDc(HDC dc);
+// The scale of a DC's pixels: its window's, its selected bitmap's, or for a memory DC
+// holding only the default bitmap the scale of the DC it was made compatible with.
+double ScaleOf(Dc& dc);
 
 // Reference counting by DC states; frees an object whose deletion was deferred.
 void Ref(HGDIOBJ h);

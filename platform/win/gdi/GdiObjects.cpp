@@ -1,6 +1,7 @@
 // GDI object handles: the per-System table, stock objects, creation, selection
 // into DCs and deletion.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,9 +83,10 @@ std::unique_ptr<Object> MakeFont(const LOGFONT& lf) {
   return o;
 }
 
-std::unique_ptr<Object> MakeBitmap(int width, int height) {
+std::unique_ptr<Object> MakeBitmap(int width, int height, double scale = 1) {
   auto o = std::make_unique<Object>();
   o->kind = Kind::Bitmap;
+  o->bitmap.SetScale(scale);
   o->bitmap.Resize(width, height, 0);
   return o;
 }
@@ -302,8 +304,20 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
-  if (dc && !gdi::FindDc(dc)) return nullptr;
-  return CreateBitmap(width, height, 1, 32, nullptr);
+  gdi::Dc* d = dc ? gdi::FindDc(dc) : nullptr;
+  if (dc && !d) return nullptr;
+  const double scale = d ? gdi::ScaleOf(*d) : 1;
+  // A bitmap for a window at a whole scale holds the window's device pixels, so that what
+  // is drawn into it (text above all) keeps the window's resolution when it is blitted
+  // back, device pixel for device pixel. At a fractional scale a logical pixel is one or
+  // two device pixels wide depending on where it falls, so a bitmap's device pixels would
+  // not line up with those of wherever it is drawn: there it stays logical and is
+  // stretched like any other bitmap.
+  if (scale == 1 || scale != std::floor(scale)) return CreateBitmap(width, height, 1, 32, nullptr);
+  if (width < 0 || height < 0) return nullptr;
+  if (width == 0 || height == 0) width = height = 1;
+  if (static_cast<double>(width) * height * scale * scale > gdi::kMaxBitmapPixels) return nullptr;
+  return static_cast<HBITMAP>(gdi::AddObject(gdi::MakeBitmap(width, height, scale)));
 }
 
 HGDIOBJ GetStockObject(int index) {
@@ -387,8 +401,8 @@ int GetObject(HGDIOBJ obj, int size, void* out) {
       return give(o->font);
     case gdi::Kind::Bitmap: {
       BITMAP bm;
-      bm.bmWidth = o->bitmap.Width();
-      bm.bmHeight = o->bitmap.Height();
+      bm.bmWidth = o->bitmap.LogicalWidth();
+      bm.bmHeight = o->bitmap.LogicalHeight();
       bm.bmWidthBytes = bm.bmWidth * 4;
       bm.bmPlanes = 1;
       bm.bmBitsPixel = 32;
@@ -439,20 +453,43 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
 LONG GetBitmapBits(HBITMAP bmp, LONG bytes, void* out) {
   gdi::Object* o = gdi::Find(bmp, gdi::Kind::Bitmap);
   if (!o) return 0;
-  const LONG total = static_cast<LONG>(o->bitmap.Width() * o->bitmap.Height() * 4);
+  Surface& b = o->bitmap;
+  const LONG total = static_cast<LONG>(b.LogicalWidth() * b.LogicalHeight() * 4);
   if (!out) return total;
   const LONG n = std::clamp<LONG>(bytes, 0, total);
-  std::memcpy(out, o->bitmap.Data(), static_cast<size_t>(n));
+  if (b.Scale() == 1) {
+    std::memcpy(out, b.Data(), static_cast<size_t>(n));
+    return n;
+  }
+  // The bits are the bitmap's logical pixels, as GetObject reports its size: each is
+  // the first device pixel of its block.
+  auto* px = static_cast<COLORREF*>(out);
+  for (LONG i = 0; i < n / 4; ++i)
+    px[i] =
+        b.At(ToDevice(i % b.LogicalWidth(), b.Scale()), ToDevice(i / b.LogicalWidth(), b.Scale()));
   return n;
 }
 
 LONG SetBitmapBits(HBITMAP bmp, DWORD bytes, const void* bits) {
   gdi::Object* o = gdi::Find(bmp, gdi::Kind::Bitmap);
   if (!o || !bits || o->stock) return 0;
-  const DWORD total = static_cast<DWORD>(o->bitmap.Width() * o->bitmap.Height() * 4);
+  Surface& b = o->bitmap;
+  const DWORD total = static_cast<DWORD>(b.LogicalWidth() * b.LogicalHeight() * 4);
   const DWORD n = std::min(bytes, total);
-  std::memcpy(o->bitmap.Data(), bits, n);
-  for (DWORD i = 0; i < n / 4; ++i) o->bitmap.Data()[i] &= 0x00FFFFFF;
+  if (b.Scale() == 1) {
+    std::memcpy(b.Data(), bits, n);
+    for (DWORD i = 0; i < n / 4; ++i) b.Data()[i] &= 0x00FFFFFF;
+    return static_cast<LONG>(n);
+  }
+  // Each logical pixel fills its block of device pixels.
+  const auto* px = static_cast<const COLORREF*>(bits);
+  const int w = b.LogicalWidth();
+  for (DWORD i = 0; i < n / 4; ++i) {
+    const int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
+    const RECT d = ToDevice(RECT{x, y, x + 1, y + 1}, b.Scale());
+    for (int dy = d.top; dy < d.bottom; ++dy)
+      for (int dx = d.left; dx < d.right; ++dx) b.At(dx, dy) = px[i] & 0x00FFFFFF;
+  }
   return static_cast<LONG>(n);
 }
 

@@ -83,7 +83,7 @@ class SdlBackend : public Backend {
     std::uintptr_t native = 0;            // the host program's X window
     std::vector<std::uintptr_t> watched;  // it and its ancestors below the root
     std::vector<unsigned long> ours;      // our X windows inside it
-    RECT screen{};
+    RECT screen{};                        // X pixels, which are device pixels
     bool dead = false;  // destroyed by its program: every request on it would fail
   };
 
@@ -138,6 +138,10 @@ class SdlBackend : public Backend {
   // Host coordinates (device pixels) from the window system's logical ones and back.
   int ToHost(int logical) const { return ToDevice(logical, scale_); }
   int FromHost(int device) const { return ToLogical(device, scale_); }
+  RECT LogicalRect(const RECT& host) const {
+    return RECT{FromHost(host.left), FromHost(host.top), FromHost(host.right),
+                FromHost(host.bottom)};
+  }
 
   Mode mode_ = kHostWindows;
   double scale_ = 1;

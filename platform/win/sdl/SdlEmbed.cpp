@@ -158,7 +158,7 @@ std::optional<RECT> SdlBackend::AttachNativeWindow(HWND host, std::uintptr_t nat
   NativeHost& n = *made;
   natives_.push_back(std::move(made));
   TrackNative(n);
-  return r;
+  return LogicalRect(r);
 }
 
 void SdlBackend::DetachNativeWindow(HWND host) {
@@ -208,7 +208,7 @@ void SdlBackend::TrackNative(NativeHost& native) {
   RECT r;
   if (NativeRect(d, static_cast<::Window>(native.native), &r) && !EqualRect(&r, &native.screen)) {
     native.screen = r;
-    detail::MoveHostWindow(native.host, r);
+    detail::MoveHostWindow(native.host, LogicalRect(r));
   }
 }
 
@@ -248,7 +248,7 @@ void SdlBackend::HandleNativeEvent(const void* xevent) {
       Display* d = DisplayOf(Anchor());
       if (d && NativeRect(d, static_cast<::Window>(n.native), &r) && !EqualRect(&r, &n.screen)) {
         n.screen = r;
-        detail::MoveHostWindow(n.host, r);
+        detail::MoveHostWindow(n.host, LogicalRect(r));
       }
     }
   }
@@ -261,11 +261,11 @@ SDL_Window* SdlBackend::CreateEmbedded(NativeHost& native, const RECT& area,
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // nothing flashes before the first picture
   attributes.border_pixel = 0;
-  ::Window x =
-      XCreateWindow(d, static_cast<::Window>(native.native), area.left - native.screen.left,
-                    area.top - native.screen.top, std::max<LONG>(1, area.right - area.left),
-                    std::max<LONG>(1, area.bottom - area.top), 0, CopyFromParent, InputOutput,
-                    CopyFromParent, CWBackPixmap | CWBorderPixel, &attributes);
+  ::Window x = XCreateWindow(
+      d, static_cast<::Window>(native.native), ToHost(area.left) - native.screen.left,
+      ToHost(area.top) - native.screen.top, std::max(1, ToHost(area.right) - ToHost(area.left)),
+      std::max(1, ToHost(area.bottom) - ToHost(area.top)), 0, CopyFromParent, InputOutput,
+      CopyFromParent, CWBackPixmap | CWBorderPixel, &attributes);
   if (!x) return nullptr;
   // What SDL asks for its own windows; it does not for a window it did not make.
   XSelectInput(d, x,
@@ -294,7 +294,8 @@ void SdlBackend::PlaceEmbedded(unsigned long xwindow, const RECT& area) {
   Display* d = DisplayOf(Anchor());
   NativeHost* native = NativeContaining(xwindow);
   if (!d || !native) return;
-  XMoveWindow(d, xwindow, area.left - native->screen.left, area.top - native->screen.top);
+  XMoveWindow(d, xwindow, ToHost(area.left) - native->screen.left,
+              ToHost(area.top) - native->screen.top);
 }
 
 void SdlBackend::ShowEmbedded(unsigned long xwindow, bool show) {
