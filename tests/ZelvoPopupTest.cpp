@@ -224,6 +224,21 @@ TEST_F(ZelvoPopupTest, DropDownMatchesTheTextAndFocusesTheBar) {
   EXPECT_EQ(combo->FListBox->GetColor(), combo->GetColor());
 }
 
+// The bar has the focus while the popup is open; the wheel still scrolls the list it
+// turns over.
+TEST_F(ZelvoPopupTest, WheelOverTheOpenListScrollsIt) {
+  Fill(20);
+  Show();
+  Open();
+  ASSERT_TRUE(combo->FButtonPanel->Focused());
+  const win::POINT p = RowPoint(2);
+  session.GetRobot().MoveTo(p.x, p.y);
+  session.GetRobot().Wheel(-120);
+  session.RunUntilIdle();
+  EXPECT_EQ(combo->FListBox->GetTopIndex(), 3);
+  EXPECT_TRUE(combo->GetDroppedDown());
+}
+
 TEST_F(ZelvoPopupTest, CloseUpAlwaysFiresOnDropUp) {
   SetItems({"Apple"});
   Show();
