@@ -136,6 +136,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height)
   }
   // A click that brings a host window forward is also a click in it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The pictures are drawn in memory already: shown through an OpenGL context, every
+  // host window would cost a software renderer's threads and tens of megabytes for
+  // a plain copy. A shared-memory image (and a software renderer for the virtual
+  // screen) shows the same.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return nullptr;
   std::unique_ptr<SdlBackend> b(new SdlBackend);
   b->mode_ = mode;
