@@ -190,6 +190,42 @@ TEST(VclForm, ActiveControlGetsTheFocusBackWhenTheFormIsActivated) {
   EXPECT_THROW(a->SetActiveControl(a), EInvalidOperation);
 }
 
+// Typing right after a form appears reaches a control: the first one in the tab order
+// (not in creation order) that can take the focus, through the ordinary focus change.
+TEST(VclForm, ShownFormFocusesItsFirstControlInTabOrder) {
+  HeadlessSession session;
+  TForm* f = MakeForm(0, 0);
+  auto* noStop = new vcltest::TTestEdit(f);
+  noStop->SetParent(f);
+  noStop->SetTabStop(false);
+  auto* disabled = new vcltest::TTestEdit(f);
+  disabled->SetParent(f);
+  disabled->SetEnabled(false);
+  auto* second = new vcltest::TTestEdit(f);
+  second->SetParent(f);
+  auto* first = new vcltest::TTestEdit(f);
+  first->SetParent(f);
+  first->SetTabOrder(0);
+  std::vector<TObject*> entered;
+  for (auto* e : {noStop, disabled, second, first})
+    e->OnEnter = [&entered](TObject* sender) { entered.push_back(sender); };
+  f->Show();
+  session.RunUntilIdle();
+  EXPECT_EQ(GetFocus(), first->GetHandle());
+  EXPECT_EQ(f->GetActiveControl(), first);
+  EXPECT_EQ(entered, std::vector<TObject*>{first});
+
+  // Nothing that can take it: the form itself has the focus.
+  TForm* bare = MakeForm(400, 0);
+  auto* hidden = new vcltest::TTestEdit(bare);
+  hidden->SetParent(bare);
+  hidden->SetVisible(false);
+  bare->Show();
+  session.RunUntilIdle();
+  EXPECT_EQ(GetFocus(), bare->GetHandle());
+  EXPECT_EQ(bare->GetActiveControl(), nullptr);
+}
+
 TEST(VclForm, SecondFormActivatesAndAClickReactivatesTheFirst) {
   HeadlessSession session;
   TForm* a = MakeForm(0, 0);

@@ -345,6 +345,15 @@ TEST_F(ZelvoDemo, AtStartFlatShowsFirstItemAndZelvo5DrawsItsTextInRed) {
   EXPECT_EQ(black, 0);
 }
 
+// Typed at once after the form appears, text reaches the first control of the tab order.
+TEST_F(ZelvoDemo, AtStartTheFirstControlTakesTyping) {
+  EXPECT_TRUE(form->Zelvo1->Focused());
+  EXPECT_EQ(form->GetActiveControl(), form->Zelvo1);
+  robot().Type("7");
+  session.RunUntilIdle();
+  EXPECT_EQ(form->Zelvo1->GetText(), "7");
+}
+
 // Every control shows its text area in the window colour at start (the owner-drawn two in
 // their own colours): none is left unpainted.
 TEST_F(ZelvoDemo, AtStartEveryPlainControlPaintsItsTextArea) {

@@ -190,6 +190,7 @@ TEST_F(ZelvoPopupTest, VetoedDropDownChangesNothing) {
   SetItems({"Apple", "Pear"});
   combo->SetText("Pear");
   Show();
+  win::SetFocus(form->GetHandle());  // away from the control, which has it after the show
   combo->FListBox->SetItemIndex(0);
   combo->FHotTrack = false;
   int dropUps = 0;

@@ -272,10 +272,17 @@ void TCustomForm::WMActivate(TMessage& Message) {
       NotifyWindowEvent(this, active ? aeWindowActivated : aeWindowDeactivated);
     Perform(active ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
   }
-  if (active && !HIWORD(Message.WParam)) {
-    // The focus goes back to where it was in this form.
-    if (FActiveControl && FActiveControl->CanFocus() && FHandle) {
-      win::SetFocus(FActiveControl->GetHandle());
+  if (active && !HIWORD(Message.WParam) && FHandle) {
+    // The focus goes back to where it was in this form; a form that never had it
+    // (just shown) gives it to the first control in the tab order, so that typing
+    // reaches a control at once. Both through SetFocus, so CM_ENTER and the
+    // accessible focus event follow as for any other focus change. A control's
+    // popup is left to its control, which puts the focus where its keys go.
+    TWinControl* target = FActiveControl && FActiveControl->CanFocus() ? FActiveControl : nullptr;
+    if (!target && !dynamic_cast<TControl*>(GetOwner()))
+      target = FindNextControl(nullptr, true, true, false);
+    if (target && target != this) {
+      win::SetFocus(target->GetHandle());
       return;
     }
   }
