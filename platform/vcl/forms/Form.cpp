@@ -451,6 +451,21 @@ int TCustomForm::ShowModal() {
     for (HWND h : disabled) EnableWindow(h, TRUE);  // a form freed meanwhile: a stale handle
   };
 
+  // The dialog belongs to the form it is shown over (the form of a control whose
+  // popup was active), so that the desktop keeps it above that form.
+  HandleNeeded();
+  HWND ownerBefore = GetWindow(FHandle, GW_OWNER);
+  if (!ownerBefore) {
+    TCustomForm* over = dynamic_cast<TCustomForm*>(FindControl(activeBefore));
+    if (over && over != this && IsControlPopup(activeBefore))
+      over = GetParentForm(dynamic_cast<TControl*>(over->GetOwner()));
+    if (over && over != this && over->FHandle)
+      SetWindowLongPtr(FHandle, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(over->FHandle));
+  }
+  win::ScopeExit ownerBack([&] {
+    if (FHandle && !ownerBefore) SetWindowLongPtr(FHandle, GWLP_HWNDPARENT, 0);
+  });
+
   FModal = true;
   FModalResult = mrNone;
   detail::EnterModalLoop();

@@ -72,7 +72,8 @@ class SdlBackend : public Backend {
   void HostMovedOrSized(HostWindow& host, int x, int y, int width, int height);
   void CheckHostFocus();
   void UpdatePointerGrab();
-  bool GrabPointer(SDL_Window* window, bool grab);
+  void SetFrameHints(HostWindow& host);
+  void CloseProgramPopup(HWND form);
   bool InsideHostWindow(POINT screen) const;
   POINT HostToScreen(const HostWindow& host, int x, int y) const;
   void ProgramLostFocus();
@@ -100,7 +101,7 @@ class SdlBackend : public Backend {
   static constexpr DWORD kFocusSettleMs = 150;
   HWND lastActive_ = nullptr;      // the window system's active window at the last sync
   bool programFocused_ = false;    // one of our host windows has the host's focus
-  SDL_Window* grabbed_ = nullptr;  // the popup host window the pointer is grabbed for
+  SDL_Window* grabbed_ = nullptr;  // the popup host window pointer and keyboard are grabbed for
   bool regrab_ = false;            // SDL may have let go of that grab
   bool outsidePress_ = false;      // the grab brought a press from outside our windows
 

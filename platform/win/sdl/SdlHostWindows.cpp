@@ -18,6 +18,7 @@
 #include "platform/win/Win.h"
 #include "platform/win/window/WindowInternal.h"
 #include "platform/win/sdl/SdlBackend.h"
+#include "platform/win/sdl/SdlX11.h"
 
 namespace win {
 
@@ -88,7 +89,7 @@ SdlBackend::~SdlBackend() {
 #ifdef ZELVO_HAVE_X11
   if (mode_ == kHostWindows) SDL_DelEventWatch(&SdlBackend::WatchX11, this);
 #endif
-  if (grabbed_) GrabPointer(grabbed_, false);
+  if (grabbed_) x11::UngrabInput(grabbed_);
   for (auto& host : hosts_)
     if (host->window) SDL_DestroyWindow(host->window);
   hosts_.clear();
@@ -199,15 +200,16 @@ void SdlBackend::SyncHostWindows() {
       if (!made->window) continue;
       made->id = SDL_GetWindowID(made->window);
       made->area = area;
+      if (grabbed_) x11::SetCrossingEvents(made->window, false);  // a hint over the popup
       host = made.get();
       hosts_.push_back(std::move(made));
     }
-    if (host->decorated) {
+    if (host->decorated)
       SDL_SetWindowResizable(host->window, (w->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
-      if (host->title != w->text) {
-        host->title = w->text;
-        SDL_SetWindowTitle(host->window, host->title.c_str());
-      }
+    // Bare windows are named too: a hint's host window says the hint it shows.
+    if (host->title != w->text) {
+      host->title = w->text;
+      SDL_SetWindowTitle(host->window, host->title.c_str());
     }
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
@@ -220,6 +222,7 @@ void SdlBackend::SyncHostWindows() {
       SDL_SetWindowPosition(host->window, area.left, area.top);
     host->area = area;
     if (!host->shown) {
+      if (host->decorated) SetFrameHints(*host);
       // The position again: a host may have placed the window on its own while
       // it was hidden.
       SDL_SetWindowPosition(host->window, area.left, area.top);
@@ -248,17 +251,18 @@ void SdlBackend::SyncHostWindows() {
   for (size_t i = firstOff; i < order.size(); ++i) SDL_RaiseWindow(order[i]->window);
   stacking_ = order;
 
-  // The host's focus follows activation inside the program: a popup the
-  // program activated gets the keys' host focus, and the form gets it back when
-  // the popup goes, so that the keyboard keeps reaching the program.
-  // A hidden window that had it (a hint, which some hosts focus when shown)
-  // gives it back the same way instead of leaving the program without it.
+  // The host's focus follows activation inside the program between its forms. A
+  // popup never takes it: the form under it stays the host's active window (its
+  // title does not grey, the window manager's window list stays as it was) and the
+  // popup's keys come through the grab. A hidden window that had it (a hint, which
+  // some hosts focus when shown) gives it back the same way instead of leaving the
+  // program without it.
   HWND active = GetActiveWindow();
   const bool activated = active != lastActive_;
   lastActive_ = active;
   if (activated || (hidSome && programFocused_)) {
     if (HostWindow* host = active ? HostOf(active) : nullptr) {
-      if (host->shown) {
+      if (host->shown && host->decorated) {
         SDL_SetWindowInputFocus(host->window);
         programFocused_ = true;
       }
@@ -267,10 +271,13 @@ void SdlBackend::SyncHostWindows() {
   UpdatePointerGrab();
 }
 
-// While a popup of the program is active, the pointer is grabbed, so that a
-// press on another program or on the desktop reaches us and closes the popup
-// (without a window manager nobody tells a program that the user clicked
-// elsewhere). Presses in the program's own windows still go to those windows.
+// While a popup of the program is active, pointer and keyboard are grabbed, as
+// toolkits do for their menus: a press on another program or on the desktop reaches
+// us and closes the popup (without a window manager nobody tells a program that the
+// user clicked elsewhere), no other program can take the input meanwhile, and the
+// window manager starts no move of the form under the popup. Presses in the
+// program's own windows still go to those windows, the keys to the form, which
+// keeps the host's focus.
 void SdlBackend::UpdatePointerGrab() {
   HWND active = GetActiveWindow();
   HostWindow* host = active ? HostOf(active) : nullptr;
@@ -279,38 +286,15 @@ void SdlBackend::UpdatePointerGrab() {
   const bool again = want && want == grabbed_;
   regrab_ = false;
   if (again) {
-    GrabPointer(want, true);  // renews a grab of ours; no crossing events lead here
+    if (!x11::GrabInput(want)) grabbed_ = nullptr;  // renewed; tried again at the next poll
     return;
   }
   if (grabbed_) {
-    GrabPointer(grabbed_, false);
+    x11::UngrabInput(grabbed_);
     grabbed_ = nullptr;
   }
-  if (want && GrabPointer(want, true)) grabbed_ = want;
-}
-
-bool SdlBackend::GrabPointer(SDL_Window* window, bool grab) {
-#ifdef ZELVO_HAVE_X11
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
-  bool done = true;
-  if (grab) {
-    constexpr unsigned kMask =
-        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
-    done = XGrabPointer(display, info.info.x11.window, True, kMask, GrabModeAsync, GrabModeAsync,
-                        None, None, CurrentTime) == GrabSuccess;
-  } else {
-    XUngrabPointer(display, CurrentTime);
-  }
-  XFlush(display);
-  return done;
-#else
-  (void)window;
-  (void)grab;
-  return false;
-#endif
+  if (want && x11::GrabInput(want)) grabbed_ = want;
+  for (auto& h : hosts_) x11::SetCrossingEvents(h->window, !grabbed_);
 }
 
 // The user pressed a button on another program or the desktop.
@@ -341,6 +325,39 @@ void SdlBackend::CheckHostFocus() {
   ProgramLostFocus();
 }
 
+// The open popup (the active window, when it is a bare one) loses the activation to
+// `form`, which closes it; a form that cannot take the activation (disabled under
+// a modal dialog) leaves the program with none, which closes it too.
+void SdlBackend::CloseProgramPopup(HWND form) {
+  HWND active = GetActiveWindow();
+  HostWindow* popup = active ? HostOf(active) : nullptr;
+  if (!popup || popup->decorated) return;
+  if (!SetActiveWindow(form) || GetActiveWindow() == active) SetActiveWindow(nullptr);
+  lastActive_ = GetActiveWindow();
+  UpdatePointerGrab();
+}
+
+// What the window manager is told about a form before it is mapped: a form with an
+// owner (a modal dialog) is a dialog transient for its owner's form, so it stays
+// above that form and a click on the disabled owner does not raise the owner over
+// it; the frame buttons follow the window's style (a fixed-size form offers no
+// maximise).
+void SdlBackend::SetFrameHints(HostWindow& host) {
+  Window* w = detail::FromHandle(host.hwnd);
+  if (!w) return;
+  x11::FrameHints hints;
+  for (Window* o = w->owner; o && !hints.transientFor; o = o->owner) {
+    HostWindow* owner = HostOf(o->handle);
+    if (owner && owner->decorated) hints.transientFor = owner->window;
+  }
+  hints.dialog = hints.transientFor || (w->exStyle & WS_EX_DLGMODALFRAME);
+  hints.resize = (w->style & WS_THICKFRAME) != 0;
+  hints.minimize = (w->style & WS_MINIMIZEBOX) != 0;
+  hints.maximize = hints.resize && (w->style & WS_MAXIMIZEBOX);
+  hints.close = (w->style & WS_SYSMENU) != 0;
+  x11::SetFrameHints(host.window, hints);
+}
+
 void SdlBackend::HostMovedOrSized(HostWindow& host, int x, int y, int width, int height) {
   Window* w = detail::FromHandle(host.hwnd);
   if (!w || !host.shown) return;
@@ -348,6 +365,9 @@ void SdlBackend::HostMovedOrSized(HostWindow& host, int x, int y, int width, int
   if (SameRect(now, host.area)) return;
   host.area = now;
   host.fullUpload = true;
+  // A popup stays where it was opened: moved or sized by the host, the form
+  // leaves it behind, so it closes, as a press on the form's frame would close it.
+  if (host.decorated) CloseProgramPopup(host.hwnd);
   const int clientWidth = w->clientRect.right - w->clientRect.left;
   const int clientHeight = w->clientRect.bottom - w->clientRect.top;
   int left = x, top = y, outerWidth = width, outerHeight = height;
@@ -404,6 +424,13 @@ void SdlBackend::HandleWindowEvent(SDL_Event& event) {
     case SDL_WINDOWEVENT_EXPOSED:
       // Repainted from the backing surface, which always holds the picture.
       if (host->shown) Upload(*host, host->area);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      // The popup would float alone over the desktop; the focus goes with the form.
+      if (host->decorated) {
+        CloseProgramPopup(host->hwnd);
+        ProgramLostFocus();
+      }
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       focusCheckPending_ = false;
