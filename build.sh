@@ -19,7 +19,9 @@ ROOT=$(pwd)
 PACKAGES=(build-essential cmake ninja-build pkg-config libfreetype-dev libfontconfig-dev
   fontconfig fonts-dejavu-core fonts-liberation libpng-dev libutf8proc-dev libsdl2-dev googletest
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils libx11-dev dpkg-dev
-  libatk-bridge2.0-dev libatk1.0-dev at-spi2-core dbus python3-pyatspi)
+  libatk-bridge2.0-dev libatk1.0-dev at-spi2-core dbus python3-pyatspi
+  openbox  # a window manager for the end-to-end test of the demo on a desktop
+)
 
 install_packages() {
   local missing=()
