@@ -96,6 +96,7 @@ struct QueueState::Impl {
   } caret;
 
   std::string clipboard;
+  std::string primarySelection;
 
   Surface screen;  // the composed picture of all top-level windows
   bool screenValid = false;

@@ -418,4 +418,21 @@ std::optional<std::string> SdlBackend::GetClipboardText() {
   return out;
 }
 
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+bool SdlBackend::SetPrimarySelectionText(const std::string& text) {
+  return SDL_SetPrimarySelectionText(text.c_str()) == 0;
+}
+
+std::optional<std::string> SdlBackend::GetPrimarySelectionText() {
+  char* text = SDL_GetPrimarySelectionText();
+  if (!text) return std::nullopt;
+  std::string out = text;
+  SDL_free(text);
+  return out;
+}
+#else
+bool SdlBackend::SetPrimarySelectionText(const std::string&) { return false; }
+std::optional<std::string> SdlBackend::GetPrimarySelectionText() { return std::nullopt; }
+#endif
+
 }  // namespace win

@@ -49,6 +49,8 @@ class SdlBackend : public Backend {
   void Present(const Surface& screen, const RECT& dirty) override;
   bool SetClipboardText(const std::string& text) override;
   std::optional<std::string> GetClipboardText() override;
+  bool SetPrimarySelectionText(const std::string& text) override;
+  std::optional<std::string> GetPrimarySelectionText() override;
 
  private:
   struct HostWindow;
