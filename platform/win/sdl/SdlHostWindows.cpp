@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/win/input/Input.h"
-#include "platform/win/input/QueueInternal.h"
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
-#include "platform/win/window/WindowInternal.h"
+#include "platform/win/input/Input.h"
+#include "platform/win/input/QueueInternal.h"
 #include "platform/win/sdl/SdlBackend.h"
 #include "platform/win/sdl/SdlX11.h"
+#include "platform/win/window/WindowInternal.h"
 
 namespace win {
 
@@ -79,6 +79,38 @@ Uint32 CreateFlags(const Window* w) {
   flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
   flags |= (w->exStyle & WS_EX_NOACTIVATE) ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU;
   return flags;
+}
+
+// The program's icon in the window manager's frame, task bar and window list: a
+// drop-down field in the classic look (a white field with a line of text, its
+// button with the arrow), drawn here at 32 x 32 so that no picture file is needed.
+void SetProgramIcon(SDL_Window* window) {
+  constexpr int kSize = 32;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  auto fill = [icon](int x0, int y0, int x1, int y1, Uint32 argb) {
+    for (int y = y0; y < y1; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
+      for (int x = x0; x < x1; ++x) row[x] = argb;
+    }
+  };
+  constexpr Uint32 kShadow = 0xFF808080, kDark = 0xFF404040, kLight = 0xFFFFFFFF,
+                   kFace = 0xFFD4D0C8, kWindow = 0xFFFFFFFF, kText = 0xFF0A246A;
+  fill(0, 0, kSize, kSize, 0);  // transparent around the field
+  fill(1, 7, 31, 25, kShadow);  // sunken edge: shadow top and left,
+  fill(2, 8, 31, 25, kDark);    // dark inside it,
+  fill(1, 24, 31, 25, kLight);  // light bottom and right
+  fill(30, 7, 31, 25, kLight);
+  fill(3, 9, 30, 24, kWindow);  // the field
+  fill(5, 14, 16, 19, kText);   // a selected line of text
+  fill(18, 9, 30, 24, kFace);   // the button: raised face,
+  fill(18, 9, 29, 10, kLight);
+  fill(18, 9, 19, 23, kLight);
+  fill(18, 23, 30, 24, kDark);
+  fill(29, 9, 30, 24, kDark);
+  for (int i = 0; i < 4; ++i) fill(20 + i, 14 + i, 28 - i, 15 + i, 0xFF000000);  // its arrow
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -200,6 +232,7 @@ void SdlBackend::SyncHostWindows() {
       if (!made->window) continue;
       made->id = SDL_GetWindowID(made->window);
       made->area = area;
+      if (made->decorated) SetProgramIcon(made->window);
       if (grabbed_) x11::SetCrossingEvents(made->window, false);  // a hint over the popup
       host = made.get();
       hosts_.push_back(std::move(made));
