@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The demo on a desktop with a window manager (openbox on Xvfb): what only the host
-# shows. Opening a popup leaves the form the window manager's active window; while
-# the popup is open the program holds the pointer and keyboard grab (another
-# client's grab fails with AlreadyGrabbed) and the program stays small; the window
-# manager moving the form closes the popup; the modal file dialog is a dialog
+# shows. The form has the program's icon; opening a popup leaves the form the window
+# manager's active window; while the popup is open the program holds the pointer
+# and keyboard grab (another client's grab fails with AlreadyGrabbed) and the
+# program stays small; the window manager moving or minimising the form, or another
+# program taking the focus, closes the popup; the modal file dialog is a dialog
 # transient for the form, without maximise.
 #
 #   desktop_xvfb.sh PATH/TO/zelvo-demo PATH/TO/zelvo-grab-probe
@@ -21,11 +22,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-desktop.XXXXXX")
 xvfb_pid=""
 wm_pid=""
 demo_pid=""
+other_pid=""
 
 cleanup() {
   local rc=$?
   set +e
-  for pid in "$demo_pid" "$wm_pid" "$xvfb_pid"; do
+  for pid in "$demo_pid" "$other_pid" "$wm_pid" "$xvfb_pid"; do
     if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null
       wait "$pid" 2>/dev/null
@@ -83,6 +85,8 @@ wait_for 30 "the demo's window" find_window
 active() { printf '%d' "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')"; }
 form_active() { [[ $(active) == "$window" ]]; }
 wait_for 30 "the form to become the active window" form_active
+# The program's own icon (32 x 32), not the window manager's stand-in.
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the form has no icon of its own"
 
 # The client area's origin on the root window (the frame is openbox's).
 client_origin() {
@@ -145,6 +149,29 @@ xdotool windowmove "$window" 60 50
 wait_for 30 "the popup to close when its form moved" popup_closed
 wait_for 10 "the grab to end after the move" free
 client_origin
+
+# Minimised by the window manager: the popup does not float on alone.
+open_popup
+xdotool windowminimize "$window"
+wait_for 30 "the popup to close when its form was minimised" popup_closed
+wait_for 10 "the grab to end after the minimise" free
+xdotool windowactivate "$window"
+wait_for 30 "the form to come back" form_active
+
+# Another program takes the focus (as a task switcher would): the popup closes.
+xlogo -geometry 100x100+800+600 >/dev/null 2>&1 &
+other_pid=$!
+other=""
+find_other() { other=$(xdotool search --onlyvisible --name '^xlogo$' 2>/dev/null | head -n 1) || true; [[ -n $other ]]; }
+wait_for 30 "a second program's window" find_other
+xdotool windowactivate "$window"
+wait_for 30 "the form to be active again" form_active
+open_popup
+xdotool windowfocus "$other"
+wait_for 30 "the popup to close when the program lost the focus" popup_closed
+wait_for 10 "the grab to end after the focus went" free
+xdotool windowactivate "$window"
+wait_for 30 "the form to be active once more" form_active
 
 # The file dialog (Zelvo7's browse editor: open, Edit, the browse button).
 xdotool mousemove --sync $((cx + 248 + 153 - 10)) $((cy + 146)) click 1
