@@ -339,6 +339,8 @@ TEST(VclForm, ShowModalEndsWhenAClickSetsModalResult) {
     EXPECT_TRUE(IsWindowVisible(dialog->GetHandle()));
     EXPECT_FALSE(IsWindowEnabled(main->GetHandle()));
     EXPECT_EQ(GetActiveWindow(), dialog->GetHandle());
+    // Owned by the form it is shown over, so the desktop keeps it above that form.
+    EXPECT_EQ(GetWindow(dialog->GetHandle(), GW_OWNER), main->GetHandle());
   });
   // A click on the disabled main form changes nothing.
   robot.Click(20, 100);
@@ -347,6 +349,7 @@ TEST(VclForm, ShowModalEndsWhenAClickSetsModalResult) {
   EXPECT_FALSE(dialog->GetVisible());
   EXPECT_TRUE(IsWindowEnabled(main->GetHandle()));
   EXPECT_EQ(GetActiveWindow(), main->GetHandle());
+  EXPECT_EQ(GetWindow(dialog->GetHandle(), GW_OWNER), nullptr);
 
   // Close inside a modal loop means Cancel; OnClose with caNone keeps the dialog open.
   int closes = 0;

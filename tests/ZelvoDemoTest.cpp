@@ -509,6 +509,8 @@ TEST_F(ZelvoDemo, BrowseDialogCancelledKeepsTheTextAndChosenFileCommits) {
   robot().Then([&] {
     TCustomForm* active = Screen->GetActiveForm();
     dialogSeen = active && active != form && active->IsModal();
+    // Shown over the control's popup, it belongs to the control's form.
+    if (active) EXPECT_EQ(win::GetWindow(active->GetHandle(), win::GW_OWNER), form->GetHandle());
     EXPECT_FALSE(z->FCloseOnDeactivate);
     EXPECT_TRUE(z->GetDroppedDown());
   });
