@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/vcl/TypInfo.h"
+#include "platform/win/Scope.h"
 #include "platform/win/headless/HeadlessSession.h"
 #include "tests/VclControlTestHost.h"
 
@@ -193,6 +195,15 @@ TEST(VclForm, ActiveControlGetsTheFocusBackWhenTheFormIsActivated) {
 // Typing right after a form appears reaches a control: the first one in the tab order
 // (not in creation order) that can take the focus, through the ordinary focus change.
 TEST(VclForm, ShownFormFocusesItsFirstControlInTabOrder) {
+  // A screen reader hears of the focus as of any other focus change.
+  struct FocusSink : TAccessibleSink {
+    void AccessibleEvent(const TAccessibleEventInfo& Info) override {
+      if (Info.Event == aeFocus) focused.push_back(Info.Source);
+    }
+    std::vector<TAccessible*> focused;
+  } sink;
+  SetAccessibleSink(&sink);
+  win::ScopeExit unset([] { SetAccessibleSink(nullptr); });
   HeadlessSession session;
   TForm* f = MakeForm(0, 0);
   auto* noStop = new vcltest::TTestEdit(f);
@@ -214,6 +225,8 @@ TEST(VclForm, ShownFormFocusesItsFirstControlInTabOrder) {
   EXPECT_EQ(GetFocus(), first->GetHandle());
   EXPECT_EQ(f->GetActiveControl(), first);
   EXPECT_EQ(entered, std::vector<TObject*>{first});
+  ASSERT_FALSE(sink.focused.empty());
+  EXPECT_EQ(sink.focused.back(), first->GetAccessible());
 
   // Nothing that can take it: the form itself has the focus.
   TForm* bare = MakeForm(400, 0);
