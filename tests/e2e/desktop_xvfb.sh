@@ -4,8 +4,8 @@
 # manager's active window; while the popup is open the program holds the pointer
 # and keyboard grab (another client's grab fails with AlreadyGrabbed) and the
 # program stays small; the window manager moving or minimising the form, or another
-# program taking the focus, closes the popup; the modal file dialog is a dialog
-# transient for the form, without maximise.
+# program taking the focus, closes the popup; a hint's window is named after its
+# hint; the modal file dialog is a dialog transient for the form, without maximise.
 #
 #   desktop_xvfb.sh PATH/TO/zelvo-demo PATH/TO/zelvo-grab-probe
 # Exits 77 (skipped) when openbox is not installed.
@@ -172,6 +172,17 @@ wait_for 30 "the popup to close when the program lost the focus" popup_closed
 wait_for 10 "the grab to end after the focus went" free
 xdotool windowactivate "$window"
 wait_for 30 "the form to be active once more" form_active
+
+# A hint's window is named after the hint it shows (Zelvo4's bar: New, then Pin).
+hint_named() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+xdotool mousemove --sync $((cx + 471)) $((cy + 18)) click 1
+sleep 0.5
+xdotool mousemove --sync $((cx + 411)) $((cy + 127))
+wait_for 30 "the hint of the New button" hint_named New
+xdotool mousemove --sync $((cx + 471)) $((cy + 127))
+wait_for 30 "the hint of the Pin button" hint_named Pin
+xdotool key Escape
+sleep 0.3
 
 # The file dialog (Zelvo7's browse editor: open, Edit, the browse button).
 xdotool mousemove --sync $((cx + 248 + 153 - 10)) $((cy + 146)) click 1
