@@ -8,7 +8,8 @@
 # hint; the modal file dialog is a dialog transient for the form, without maximise.
 #
 #   desktop_xvfb.sh PATH/TO/zelvo-demo PATH/TO/zelvo-grab-probe
-# Exits 77 (skipped) when openbox is not installed.
+# Exits 77 (skipped) when openbox is not installed. ZELVO_E2E_SANITIZED set: the demo
+# is a sanitizer build, and its size is not checked.
 set -euo pipefail
 
 usage="usage: desktop_xvfb.sh PATH/TO/zelvo-demo PATH/TO/zelvo-grab-probe"
@@ -134,7 +135,10 @@ sleep 0.3
 grabbed || fail "the grab ended when the pointer crossed the program's windows: $("$probe")"
 rss=$(rss_kb)
 echo "desktop: resident ${rss} kB with a popup open, $(ps -o nlwp= -p "$demo_pid" | tr -d ' ') threads"
-((rss <= 60 * 1024)) || fail "the demo has ${rss} kB resident with a popup open (bound 60 MB)"
+# A sanitizer build carries its shadow memory: there the size says nothing.
+if [[ -z ${ZELVO_E2E_SANITIZED:-} ]]; then
+  ((rss <= 60 * 1024)) || fail "the demo has ${rss} kB resident with a popup open (bound 60 MB)"
+fi
 
 # Escape closes it: the grab goes with it.
 xdotool key Escape
