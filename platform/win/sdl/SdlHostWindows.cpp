@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/win/System.h"
-#include "platform/win/Win.h"
 #include "platform/win/input/Input.h"
 #include "platform/win/input/QueueInternal.h"
+#include "platform/win/System.h"
+#include "platform/win/Win.h"
+#include "platform/win/window/WindowInternal.h"
 #include "platform/win/sdl/SdlBackend.h"
 #include "platform/win/sdl/SdlX11.h"
-#include "platform/win/window/WindowInternal.h"
 
 namespace win {
 
