@@ -219,6 +219,12 @@ void SdlBackend::WaitForWork(std::optional<DWORD> wakeAt, bool) {
       DWORD due = focusLostAt_ + kFocusSettleMs;
       if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
     }
+    // An open popup whose grab the server refused (its window not viewable yet) tries
+    // again soon, not only at the next event: the next press may be elsewhere.
+    if (GrabWanted() && !grabbed_) {
+      DWORD due = Now() + kGrabRetryMs;
+      if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
+    }
   }
   int timeout = -1;
   if (wakeAt) timeout = std::max(0, static_cast<int>(static_cast<std::int32_t>(*wakeAt - Now())));
@@ -265,9 +271,24 @@ void SdlBackend::Handle(SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      // SDL holds a pointer grab of its own while a button is down and lets go of
+      // every grab at the release: the open popup's is made again after it.
+      if (grabbed_ && event.type == SDL_MOUSEBUTTONUP) regrab_ = true;
       MouseButton button;
       if (!ToButton(event.button.button, &button)) break;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (down && swallowPress_) {
+        swallowPress_ = false;
+        // Of the same batch of events; a press much later is the user's own.
+        if (Now() - swallowSince_ < kSwallowMs) {
+          swallowedRelease_ |= 1u << button;
+          break;
+        }
+      }
+      if (!down && (swallowedRelease_ & (1u << button))) {
+        swallowedRelease_ &= ~(1u << button);
+        break;
+      }
       POINT at;
       if (!ScreenPoint(event.button.windowID, event.button.x, event.button.y, &at)) {
         // Outside every window of ours: only a grab for an open popup brings
@@ -313,9 +334,16 @@ void SdlBackend::Handle(SDL_Event& event) {
       break;
 #ifdef ZELVO_HAVE_X11
     case SDL_SYSWMEVENT:
+      // SDL's button event of the same X press comes a few events later, with the
+      // last position SDL knew inside our windows (it drops the pointer's moves
+      // outside them): it is the press elsewhere, not a press of ours.
       if (outsidePress_) {
         outsidePress_ = false;
-        if (grabbed_ && !GetCapture()) PressedElsewhere();
+        if (grabbed_ && !GetCapture()) {
+          PressedElsewhere();
+          swallowPress_ = true;
+          swallowSince_ = Now();
+        }
       }
       break;
 #endif

@@ -74,6 +74,7 @@ class SdlBackend : public Backend {
   void HostMovedOrSized(HostWindow& host, int x, int y, int width, int height);
   void CheckHostFocus();
   void UpdatePointerGrab();
+  SDL_Window* GrabWanted();  // the active popup's host window, null when none
   void SetFrameHints(HostWindow& host);
   void CloseProgramPopup(HWND form);
   bool InsideHostWindow(POINT screen) const;
@@ -101,11 +102,16 @@ class SdlBackend : public Backend {
   bool focusCheckPending_ = false;     // a host window lost the focus: did the program?
   DWORD focusLostAt_ = 0;
   static constexpr DWORD kFocusSettleMs = 150;
+  static constexpr DWORD kGrabRetryMs = 20;
   HWND lastActive_ = nullptr;      // the window system's active window at the last sync
   bool programFocused_ = false;    // one of our host windows has the host's focus
   SDL_Window* grabbed_ = nullptr;  // the popup host window pointer and keyboard are grabbed for
   bool regrab_ = false;            // SDL may have let go of that grab
   bool outsidePress_ = false;      // the grab brought a press from outside our windows
+  bool swallowPress_ = false;      // SDL's button event of that press is still to come
+  DWORD swallowSince_ = 0;
+  static constexpr DWORD kSwallowMs = 250;
+  unsigned swallowedRelease_ = 0;  // buttons whose press was swallowed, by MouseButton bit
 
   unsigned start_ = 0;
   bool handling_ = false;  // input handlers may peek the queue; events stay in order

@@ -311,10 +311,15 @@ void SdlBackend::SyncHostWindows() {
 // window manager starts no move of the form under the popup. Presses in the
 // program's own windows still go to those windows, the keys to the form, which
 // keeps the host's focus.
-void SdlBackend::UpdatePointerGrab() {
+SDL_Window* SdlBackend::GrabWanted() {
+  if (mode_ != kHostWindows) return nullptr;
   HWND active = GetActiveWindow();
   HostWindow* host = active ? HostOf(active) : nullptr;
-  SDL_Window* want = host && host->shown && !host->decorated ? host->window : nullptr;
+  return host && host->shown && !host->decorated ? host->window : nullptr;
+}
+
+void SdlBackend::UpdatePointerGrab() {
+  SDL_Window* want = GrabWanted();
   if (want == grabbed_ && !regrab_) return;
   const bool again = want && want == grabbed_;
   regrab_ = false;
