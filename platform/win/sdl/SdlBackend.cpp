@@ -339,6 +339,14 @@ void SdlBackend::Handle(SDL_Event& event) {
         // Outside every window of ours: only a grab for an open popup brings
         // such a press, and it means the user went elsewhere.
         if (down && grabbed_ && !GetCapture()) PressedElsewhere();
+        // A release SDL could not place still ends the press it belongs to, at the
+        // pointer's place: a control tracking that press (capture) waits for it.
+        if (!down && mode_ == kHostWindows && GetCapture()) {
+          int x = 0, y = 0;
+          SDL_GetGlobalMouseState(&x, &y);
+          InputPointerMove(POINT{FromHost(x), FromHost(y)});
+          InputButton(button, false);
+        }
         break;
       }
       if (down && grabbed_ && !GetCapture() && !InsideHostWindow(at)) {

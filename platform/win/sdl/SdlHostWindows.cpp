@@ -369,8 +369,17 @@ void SdlBackend::UpdatePointerGrab() {
     x11::UngrabInput(grabbed_);
     grabbed_ = nullptr;
   }
-  if (want && x11::GrabInput(want)) grabbed_ = want;
-  for (auto& h : hosts_) x11::SetCrossingEvents(h->window, !grabbed_);
+  if (want) {
+    // Off before the grab is made: the grab's own crossing events (the pointer leaving
+    // the form for the popup, with a button still down from the press that opened it)
+    // would have SDL take the popup for the pointer's window and, the pointer being
+    // outside it, forget which window the pointer is in; the release of that press
+    // would then come with no window, and the control tracking the press never see it.
+    for (auto& h : hosts_) x11::SetCrossingEvents(h->window, false);
+    if (x11::GrabInput(want)) grabbed_ = want;
+  }
+  if (!grabbed_)
+    for (auto& h : hosts_) x11::SetCrossingEvents(h->window, true);
 }
 
 int SdlBackend::DisplayFd() {
