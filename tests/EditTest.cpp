@@ -201,6 +201,54 @@ TEST_F(EditTest, PasteIsCutAtTheLimitButSetTextIsNot) {
   EXPECT_EQ(Text(e), "longer");
 }
 
+// What the user selects is offered as the primary selection (the clipboard stays as
+// it was); a middle click types it at the point clicked.
+TEST_F(EditTest, UserSelectionIsThePrimarySelectionAndAMiddleClickPastesIt) {
+  HWND e = MakeEdit(0, "alpha beta gamma");
+  HWND other = host.Create("EDIT", WS_BORDER, RECT{10, 50, 210, 74}, 8, "xy");
+  HWND secret = host.Create("EDIT", WS_BORDER | ES_PASSWORD, RECT{10, 130, 210, 154}, 10, "hidden");
+  HWND fixed = host.Create("EDIT", WS_BORDER | ES_READONLY, RECT{10, 90, 210, 114}, 9, "ro");
+  SetClipboardText("kept");
+  SetPrimarySelectionText("");
+
+  SendMessage(e, EM_SETSEL, 0, 5);  // a program's selection is not the user's
+  EXPECT_EQ(GetPrimarySelectionText(), "");
+  const POINT beta = Host::Screen(e, GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, 7, 0)), 5);
+  robot.DoubleClick(beta.x, beta.y);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(GetPrimarySelectionText(), "beta");
+  robot.KeyDown(VK_SHIFT);
+  robot.Key(VK_END);
+  robot.KeyUp(VK_SHIFT);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(GetPrimarySelectionText(), "beta gamma");
+  EXPECT_EQ(GetClipboardText(), "kept");
+
+  // Pasted between "x" and "y", into a field that did not have the focus.
+  const POINT between =
+      Host::Screen(other, GET_X_LPARAM(SendMessage(other, EM_POSFROMCHAR, 1, 0)), 5);
+  robot.MoveTo(between.x, between.y);
+  robot.Press(mbMiddle);
+  robot.Release(mbMiddle);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(other), "xbeta gammay");
+  EXPECT_EQ(GetFocus(), other);
+  EXPECT_EQ(Sel(other), (std::pair<DWORD, DWORD>{11, 11}));
+
+  // A read-only field takes nothing; a password's characters are never offered.
+  host.Click(fixed, 5, 5);
+  robot.Press(mbMiddle);
+  robot.Release(mbMiddle);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(Text(fixed), "ro");
+  host.Click(secret, 5, 5);
+  robot.KeyDown(VK_SHIFT);
+  robot.Key(VK_END);
+  robot.KeyUp(VK_SHIFT);
+  host.session.RunUntilIdle();
+  EXPECT_EQ(GetPrimarySelectionText(), "beta gamma");
+}
+
 TEST_F(EditTest, SetSelRulesAndReplaceSel) {
   HWND e = MakeEdit(0, "0123456789");
   SendMessage(e, EM_SETSEL, 0, -1);

@@ -253,13 +253,64 @@ TEST_F(InputTest, NoActivateWindowIsNeverActivatedByAClick) {
   EXPECT_EQ(recorder.Of(popup, WM_LBUTTONDOWN).size(), 1u);
 }
 
-TEST_F(InputTest, WheelAndKeysGoToTheFocusOrElseTheActiveWindow) {
+// The wheel turns what the pointer is over, not what has the focus: a list in a popup
+// scrolls although the focus is in the popup's button bar.
+TEST_F(InputTest, WheelGoesToTheWindowUnderThePointerAndUpWhileUnhandled) {
+  HWND top = TopLevel(0, 0, 100, 100);
+  HWND list = Child(top, 0, 0, 50, 50);    // handles the wheel itself
+  HWND plain = Child(top, 50, 0, 50, 50);  // leaves it to DefWindowProc
+  HWND glass = Child(top, 0, 50, 50, 50);  // transparent to the pointer
+  Child(top, 50, 50, 50, 50, false, WS_DISABLED);
+  HWND focused = TopLevel(200, 0, 100, 100);
+  recorder.handlers[list] = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg == WM_MOUSEWHEEL) return 0;
+    return std::nullopt;
+  };
+  recorder.handlers[glass] = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg == WM_NCHITTEST) return HTTRANSPARENT;
+    return std::nullopt;
+  };
+  session.RunUntilIdle();
+  SetFocus(focused);
+
+  struct Case {
+    const char* what;
+    POINT at;
+    HWND capture = nullptr;
+    std::vector<HWND> receivers;  // in the order the message reaches them
+  };
+  const Case cases[] = {
+      {.what = "a handling child", .at = {10, 10}, .receivers = {list}},
+      {.what = "an unhandling child", .at = {60, 10}, .receivers = {plain, top}},
+      {.what = "a transparent child", .at = {10, 60}, .receivers = {top}},
+      {.what = "a disabled child", .at = {60, 60}, .receivers = {}},
+      {.what = "nothing", .at = {150, 150}, .receivers = {}},
+      {.what = "the capture", .at = {10, 10}, .capture = plain, .receivers = {plain, top}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCapture(c.capture);
+    recorder.log.clear();
+    robot.MoveTo(c.at.x, c.at.y);
+    robot.Wheel(-120);
+    session.RunUntilIdle();
+    std::vector<HWND> got;
+    for (const Entry& e : recorder.Of(nullptr, WM_MOUSEWHEEL)) {
+      got.push_back(e.hwnd);
+      EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(e.wParam), -120);
+      EXPECT_EQ(e.lParam, MAKELPARAM(c.at.x, c.at.y));  // screen coordinates
+    }
+    EXPECT_EQ(got, c.receivers);
+    ReleaseCapture();
+  }
+  EXPECT_EQ(GetFocus(), focused);
+}
+
+TEST_F(InputTest, KeysGoToTheFocusOrElseTheActiveWindow) {
   HWND top = TopLevel(0, 0, 100, 100);
   HWND child = Child(top, 0, 0, 50, 50);
   session.RunUntilIdle();
   SetFocus(child);
-  robot.MoveTo(70, 80);
-  robot.Wheel(-120);
   robot.Key('Q');
   robot.KeyDown(VK_MENU);
   robot.Key('F');
@@ -268,10 +319,6 @@ TEST_F(InputTest, WheelAndKeysGoToTheFocusOrElseTheActiveWindow) {
   robot.Key(VK_DOWN);
   session.RunUntilIdle();
 
-  auto wheel = recorder.Of(child, WM_MOUSEWHEEL);
-  ASSERT_EQ(wheel.size(), 1u);
-  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[0].wParam), -120);
-  EXPECT_EQ(wheel[0].lParam, MAKELPARAM(70, 80));
   auto keys = recorder.Of(child, WM_KEYDOWN);
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].wParam, static_cast<WPARAM>('Q'));

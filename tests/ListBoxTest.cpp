@@ -289,7 +289,7 @@ TEST_F(ListBoxTest, LineScrollingStopsAtTheEndsWithTheScrollPositionUnchanged) {
 
 TEST_F(ListBoxTest, WheelScrollsThreeRowsPerNotch) {
   HWND lb = MakeList(WS_VSCROLL, 20, 4);
-  SetFocus(lb);  // the wheel turns the focused window
+  // Without the focus: the wheel turns the list under the pointer.
   const POINT p = Host::Screen(lb, 20, 20);
   robot.MoveTo(p.x, p.y);
   robot.Wheel(-120);

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/vcl/TypInfo.h"
+#include "platform/win/Scope.h"
 #include "platform/win/headless/HeadlessSession.h"
 #include "tests/VclControlTestHost.h"
 
@@ -192,6 +194,53 @@ TEST(VclForm, ActiveControlGetsTheFocusBackWhenTheFormIsActivated) {
   EXPECT_THROW(a->SetActiveControl(a), EInvalidOperation);
 }
 
+// Typing right after a form appears reaches a control: the first one in the tab order
+// (not in creation order) that can take the focus, through the ordinary focus change.
+TEST(VclForm, ShownFormFocusesItsFirstControlInTabOrder) {
+  // A screen reader hears of the focus as of any other focus change.
+  struct FocusSink : TAccessibleSink {
+    void AccessibleEvent(const TAccessibleEventInfo& Info) override {
+      if (Info.Event == aeFocus) focused.push_back(Info.Source);
+    }
+    std::vector<TAccessible*> focused;
+  } sink;
+  SetAccessibleSink(&sink);
+  win::ScopeExit unset([] { SetAccessibleSink(nullptr); });
+  HeadlessSession session;
+  TForm* f = MakeForm(0, 0);
+  auto* noStop = new vcltest::TTestEdit(f);
+  noStop->SetParent(f);
+  noStop->SetTabStop(false);
+  auto* disabled = new vcltest::TTestEdit(f);
+  disabled->SetParent(f);
+  disabled->SetEnabled(false);
+  auto* second = new vcltest::TTestEdit(f);
+  second->SetParent(f);
+  auto* first = new vcltest::TTestEdit(f);
+  first->SetParent(f);
+  first->SetTabOrder(0);
+  std::vector<TObject*> entered;
+  for (auto* e : {noStop, disabled, second, first})
+    e->OnEnter = [&entered](TObject* sender) { entered.push_back(sender); };
+  f->Show();
+  session.RunUntilIdle();
+  EXPECT_EQ(GetFocus(), first->GetHandle());
+  EXPECT_EQ(f->GetActiveControl(), first);
+  EXPECT_EQ(entered, std::vector<TObject*>{first});
+  ASSERT_FALSE(sink.focused.empty());
+  EXPECT_EQ(sink.focused.back(), first->GetAccessible());
+
+  // Nothing that can take it: the form itself has the focus.
+  TForm* bare = MakeForm(400, 0);
+  auto* hidden = new vcltest::TTestEdit(bare);
+  hidden->SetParent(bare);
+  hidden->SetVisible(false);
+  bare->Show();
+  session.RunUntilIdle();
+  EXPECT_EQ(GetFocus(), bare->GetHandle());
+  EXPECT_EQ(bare->GetActiveControl(), nullptr);
+}
+
 TEST(VclForm, SecondFormActivatesAndAClickReactivatesTheFirst) {
   HeadlessSession session;
   TForm* a = MakeForm(0, 0);
@@ -305,6 +354,8 @@ TEST(VclForm, ShowModalEndsWhenAClickSetsModalResult) {
     EXPECT_TRUE(IsWindowVisible(dialog->GetHandle()));
     EXPECT_FALSE(IsWindowEnabled(main->GetHandle()));
     EXPECT_EQ(GetActiveWindow(), dialog->GetHandle());
+    // Owned by the form it is shown over, so the desktop keeps it above that form.
+    EXPECT_EQ(GetWindow(dialog->GetHandle(), GW_OWNER), main->GetHandle());
   });
   // A click on the disabled main form changes nothing.
   robot.Click(20, 100);
@@ -313,6 +364,7 @@ TEST(VclForm, ShowModalEndsWhenAClickSetsModalResult) {
   EXPECT_FALSE(dialog->GetVisible());
   EXPECT_TRUE(IsWindowEnabled(main->GetHandle()));
   EXPECT_EQ(GetActiveWindow(), main->GetHandle());
+  EXPECT_EQ(GetWindow(dialog->GetHandle(), GW_OWNER), nullptr);
 
   // Close inside a modal loop means Cancel; OnClose with caNone keeps the dialog open.
   int closes = 0;

@@ -292,6 +292,15 @@ TEST_F(ZelvoDemo, AtStartFlatShowsFirstItemAndZelvo5DrawsItsTextInRed) {
   EXPECT_EQ(black, 0);
 }
 
+// Typed at once after the form appears, text reaches the first control of the tab order.
+TEST_F(ZelvoDemo, AtStartTheFirstControlTakesTyping) {
+  EXPECT_TRUE(form->Zelvo1->Focused());
+  EXPECT_EQ(form->GetActiveControl(), form->Zelvo1);
+  robot().Type("7");
+  session.RunUntilIdle();
+  EXPECT_EQ(form->Zelvo1->GetText(), "7");
+}
+
 // Every control shows its text area in the window colour at start (the owner-drawn two in
 // their own colours): none is left unpainted.
 TEST_F(ZelvoDemo, AtStartEveryPlainControlPaintsItsTextArea) {
@@ -447,6 +456,8 @@ TEST_F(ZelvoDemo, BrowseDialogCancelledKeepsTheTextAndChosenFileCommits) {
   robot().Then([&] {
     TCustomForm* active = Screen->GetActiveForm();
     dialogSeen = active && active != form && active->IsModal();
+    // Shown over the control's popup, it belongs to the control's form.
+    if (active) EXPECT_EQ(win::GetWindow(active->GetHandle(), win::GW_OWNER), form->GetHandle());
     EXPECT_FALSE(z->FCloseOnDeactivate);
     EXPECT_TRUE(z->GetDroppedDown());
   });

@@ -706,6 +706,34 @@ TEST_F(ZelvoKeyboardTest, TheCurrentRowShowsAFocusRectangle) {
   }
 }
 
+// A multiple-selection list without a current row reports its first row as current,
+// and the rectangle drawn there goes when the current row moves: clicks on two rows
+// leave the focus rectangle on the second only (it stayed on the first row too).
+TEST_F(ZelvoKeyboardTest, ClickedRowsLeaveNoFocusRectangleBehind) {
+  Show();
+  Make(false);
+  combo->SetMultiSelect(true);
+  combo->DropDown();
+  session.RunUntilIdle();
+  vcl::TListBox* list = combo->FListBox;
+  const int x = list->ItemRect(0).left;  // the rectangle's left edge; text starts further in
+  const win::COLORREF window = win::GetSysColor(win::COLOR_WINDOW);
+  EXPECT_GT(Differing(session, list, 0, x, window), 0);  // the first row is current
+  for (int row : {2, 3}) {
+    const win::POINT p = RowPoint(row);
+    session.GetRobot().Click(p.x, p.y);
+    session.RunUntilIdle();
+  }
+  ASSERT_EQ(list->GetItemIndex(), 3);
+  EXPECT_GT(Differing(session, list, 3, x, window), 0);
+  for (int row : {0, 1, 2}) {
+    if (list->GetSelected(row)) continue;  // highlighted: no plain column to read
+    EXPECT_EQ(Differing(session, list, row, x, window), 0) << "row " << row;
+  }
+  combo->CloseUp();
+  session.RunUntilIdle();
+}
+
 TEST_F(ZelvoKeyboardTest, OwnerDrawRowsReceiveTheFocusedState) {
   Show();
   Make(false);

@@ -190,6 +190,7 @@ TEST_F(ZelvoPopupTest, VetoedDropDownChangesNothing) {
   SetItems({"Apple", "Pear"});
   combo->SetText("Pear");
   Show();
+  win::SetFocus(form->GetHandle());  // away from the control, which has it after the show
   combo->FListBox->SetItemIndex(0);
   combo->FHotTrack = false;
   int dropUps = 0;
@@ -222,6 +223,21 @@ TEST_F(ZelvoPopupTest, DropDownMatchesTheTextAndFocusesTheBar) {
   EXPECT_EQ(start, 4u);
   EXPECT_EQ(end, 4u);
   EXPECT_EQ(combo->FListBox->GetColor(), combo->GetColor());
+}
+
+// The bar has the focus while the popup is open; the wheel still scrolls the list it
+// turns over.
+TEST_F(ZelvoPopupTest, WheelOverTheOpenListScrollsIt) {
+  Fill(20);
+  Show();
+  Open();
+  ASSERT_TRUE(combo->FButtonPanel->Focused());
+  const win::POINT p = RowPoint(2);
+  session.GetRobot().MoveTo(p.x, p.y);
+  session.GetRobot().Wheel(-120);
+  session.RunUntilIdle();
+  EXPECT_EQ(combo->FListBox->GetTopIndex(), 3);
+  EXPECT_TRUE(combo->GetDroppedDown());
 }
 
 TEST_F(ZelvoPopupTest, CloseUpAlwaysFiresOnDropUp) {

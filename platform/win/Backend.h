@@ -95,6 +95,14 @@ class Backend {
     (void)wakeAt;
     return false;
   }
+
+  // The desktop's primary selection (what X programs offer when text is selected
+  // and paste on a middle click), when the backend has one; false: in-process.
+  virtual bool SetPrimarySelectionText(const std::string& text) {
+    (void)text;
+    return false;
+  }
+  virtual std::optional<std::string> GetPrimarySelectionText() { return std::nullopt; }
 };
 
 }  // namespace win

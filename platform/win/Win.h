@@ -148,6 +148,11 @@ BOOL GetCaretPos(POINT* p);
 // The clipboard holds text only.
 BOOL SetClipboardText(const std::string& text);
 std::string GetClipboardText();
+// The primary selection (our own addition, for X desktops): the text the user
+// selected last, offered to other programs and pasted by a middle click. The
+// clipboard is not touched by it.
+BOOL SetPrimarySelectionText(const std::string& text);
+std::string GetPrimarySelectionText();
 
 // ---------------------------------------------------------------------------
 // Timers and time (Timer.cpp)

@@ -5,7 +5,8 @@
 # Tab moves the keyboard into the control and its keys choose rows; the drop button
 # opens the popup under the control; a click on "Bravo" chooses it; the button's tracking
 # loop runs inside the host's turn and gives the loop back; closing the window through
-# the window manager ends the program cleanly.
+# the window manager ends the program cleanly. The form's pixels reach the screen in
+# their colours.
 #
 #   qt_host_xvfb.sh PATH/TO/zelvo-qt-host
 set -euo pipefail
@@ -32,7 +33,7 @@ cleanup() {
   done
   if ((rc != 0)); then
     echo "e2e: failed; the program's output and the logs are in $work" >&2
-    for f in app.out app.err windows.txt; do
+    for f in app.out app.err face.txt windows.txt; do
       [[ -s $work/$f ]] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
     done
   else
@@ -67,6 +68,47 @@ read -r -a managed <<<"$clients"
 ((${#managed[@]} == 1)) || fail "expected one managed window, the window manager has: $clients"
 title=$(xprop -id "${managed[0]}" _NET_WM_NAME | sed -n 's/.*= "\(.*\)"$/\1/p')
 [[ $title == "Zelvo in Qt" ]] || fail "the managed window is titled '$title'"
+
+# --- the form's colours: its face beside and below the control, three pixels in a row
+# each (a picture of the wrong pixel size puts the right colour only on every third)
+shot="$work/screen.xwd"
+declare -a header  # the picture's 25 big-endian 32-bit header fields (X11/XWDFile.h)
+take_picture() {
+  xwd -root -silent -display "$DISPLAY" -out "$shot.tmp"
+  mv "$shot.tmp" "$shot"
+  read -r -a header <<<"$(od -An -v -tu4 --endian=big -N100 "$shot" | tr '\n' ' ')"
+  local bpp=${header[11]} red=${header[14]} green=${header[15]} blue=${header[16]}
+  # 24 bits per pixel when a window's visual is not the root's (Qt's is not): xwd then
+  # reads the screen window by window.
+  (((bpp == 32 || bpp == 24) && red == 0xff0000 && green == 0xff00 && blue == 0xff)) ||
+    fail "unexpected picture format: $bpp bits per pixel, masks $red $green $blue"
+}
+# pixel X Y: the colour at root X,Y of the last picture, as RRGGBB.
+pixel() {
+  local size=${header[0]} byte_order=${header[7]} line=${header[12]} colours=${header[19]}
+  local bytes=$((header[11] / 8))
+  local -a b
+  read -r -a b <<<"$(od -An -v -tx1 -j $((size + colours * 12 + $2 * line + $1 * bytes)) -N$bytes "$shot")"
+  if ((byte_order == 0)); then
+    echo "${b[2]}${b[1]}${b[0]}"  # LSBFirst: blue, green, red (, pad)
+  else
+    echo "${b[bytes - 3]}${b[bytes - 2]}${b[bytes - 1]}"  # (pad,) red, green, blue
+  fi
+}
+face="d4d0c8"
+face_painted() {
+  alive
+  take_picture
+  local x y at i seen=""
+  for at in "$((cx + cw + 12)) $((cy + ch / 2))" "$((cx + 12)) $((cy + ch + 30))"; do
+    read -r x y <<<"$at"
+    for ((i = 0; i < 3; i++)); do seen+="$(pixel $((x + i)) "$y") "; done
+  done
+  echo "$seen" >"$work/face.txt"
+  [[ $seen == "$(printf "$face %.0s" {1..6})" ]]
+}
+wait_for 10 "the form's face colour $face around the control (face.txt: what was seen)" \
+  face_painted
 
 saw() { alive && grep -qx "$1" "$work/app.out"; }
 texts() { grep -c '^text: ' "$work/app.out" || true; }

@@ -304,10 +304,17 @@ void TCustomForm::WMActivate(TMessage& Message) {
       NotifyWindowEvent(this, active ? aeWindowActivated : aeWindowDeactivated);
     Perform(active ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
   }
-  if (active && !HIWORD(Message.WParam)) {
-    // The focus goes back to where it was in this form.
-    if (FActiveControl && FActiveControl->CanFocus() && FHandle) {
-      win::SetFocus(FActiveControl->GetHandle());
+  if (active && !HIWORD(Message.WParam) && FHandle) {
+    // The focus goes back to where it was in this form; a form that never had it
+    // (just shown) gives it to the first control in the tab order, so that typing
+    // reaches a control at once. Both through SetFocus, so CM_ENTER and the
+    // accessible focus event follow as for any other focus change. A control's
+    // popup is left to its control, which puts the focus where its keys go.
+    TWinControl* target = FActiveControl && FActiveControl->CanFocus() ? FActiveControl : nullptr;
+    if (!target && !dynamic_cast<TControl*>(GetOwner()))
+      target = FindNextControl(nullptr, true, true, false);
+    if (target && target != this) {
+      win::SetFocus(target->GetHandle());
       return;
     }
   }
@@ -494,6 +501,21 @@ int TCustomForm::ShowModal() {
   auto restore = [&] {
     for (HWND h : disabled) EnableWindow(h, TRUE);  // a form freed meanwhile: a stale handle
   };
+
+  // The dialog belongs to the form it is shown over (the form of a control whose
+  // popup was active), so that the desktop keeps it above that form.
+  HandleNeeded();
+  HWND ownerBefore = GetWindow(FHandle, GW_OWNER);
+  if (!ownerBefore) {
+    TCustomForm* over = dynamic_cast<TCustomForm*>(FindControl(activeBefore));
+    if (over && over != this && IsControlPopup(activeBefore))
+      over = GetParentForm(dynamic_cast<TControl*>(over->GetOwner()));
+    if (over && over != this && over->FHandle)
+      SetWindowLongPtr(FHandle, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(over->FHandle));
+  }
+  win::ScopeExit ownerBack([&] {
+    if (FHandle && !ownerBefore) SetWindowLongPtr(FHandle, GWLP_HWNDPARENT, 0);
+  });
 
   FModal = true;
   FModalResult = mrNone;

@@ -327,6 +327,9 @@ Result InputMessage(State& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       MouseUp(hwnd);
       return 0;
+    case WM_MBUTTONDOWN:
+      PasteSelectionAt(hwnd, lParam);
+      return 0;
     case WM_CAPTURECHANGED:
       s.mouseDown = false;
       return 0;

@@ -88,6 +88,9 @@ bool Remove(HWND hwnd, bool (EditModel::*op)());
 void Copy(const State& s);
 void Cut(HWND hwnd);
 void Paste(HWND hwnd);
+// The user's selection, offered as the primary selection; a middle click pastes it.
+void OfferSelection(const State& s);
+void PasteSelectionAt(HWND hwnd, LPARAM lParam);
 void Undo(HWND hwnd);
 void TypeChar(HWND hwnd, char32_t ch);
 LRESULT KeyDownMsg(HWND hwnd, UINT vk);

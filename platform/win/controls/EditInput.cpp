@@ -111,6 +111,26 @@ void Cut(HWND hwnd) {
 
 void Paste(HWND hwnd) { Insert(hwnd, GetClipboardText()); }
 
+// Only what the user selected is offered (not a program's EM_SETSEL), and never a
+// password's characters.
+void OfferSelection(const State& s) {
+  if (!s.model.HasSelection() || HasStyle(s.hwnd, ES_PASSWORD)) return;
+  SetPrimarySelectionText(s.model.SelectedText());
+}
+
+// A middle click puts the caret at the point and types the primary selection there.
+void PasteSelectionAt(HWND hwnd, LPARAM lParam) {
+  if (GetFocus() != hwnd) SetFocus(hwnd);
+  State* s = StateOf(hwnd);
+  if (!s || HasStyle(hwnd, ES_READONLY)) return;
+  const std::string text = GetPrimarySelectionText();
+  if (text.empty()) return;
+  Measure m(*s);
+  s->model.MoveTo(PosFromClient(*s, m, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), false);
+  SelectionChanged(*s);
+  Insert(hwnd, text);
+}
+
 void Undo(HWND hwnd) {
   State* s = StateOf(hwnd);
   if (!s || !s->canUndo || HasStyle(hwnd, ES_READONLY)) return;
@@ -132,6 +152,7 @@ bool ControlChar(HWND hwnd, State& s, char32_t ch) {
     case 1:  // Ctrl+A
       s.model.SelectAll();
       SelectionChanged(s);
+      OfferSelection(s);
       return true;
     case 3:  // Ctrl+C
       Copy(s);
@@ -254,6 +275,7 @@ LRESULT KeyDownMsg(HWND hwnd, UINT vk) {
   if (const auto target = CaretTarget(*s, vk, shift, ctrl)) {
     s->model.MoveTo(*target, shift);
     SelectionChanged(*s);
+    if (shift) OfferSelection(*s);
     return 0;
   }
   switch (vk) {
@@ -314,6 +336,7 @@ void MouseUp(HWND hwnd) {
   if (!s || !s->mouseDown) return;
   s->mouseDown = false;
   if (GetCapture() == hwnd) ReleaseCapture();
+  if ((s = StateOf(hwnd))) OfferSelection(*s);
 }
 
 }  // namespace win::edit

@@ -129,7 +129,7 @@ LRESULT SetCurSel(State& s, int index) {
   if (index != -1 && !s.model->Valid(index)) return LB_ERR;
   const int old = s.model->CurSel();
   s.model->SetCurSel(index);
-  const int oldCaret = s.model->Caret();
+  const int oldCaret = ShownCaret(s);
   if (index >= 0) s.model->SetCaret(index);
   InvalidateRow(s, old);
   InvalidateRow(s, oldCaret);
@@ -157,7 +157,7 @@ LRESULT SetSel(State& s, bool select, int index) {
   // both where they are, so a program that rewrites the selection from the last row
   // up keeps the current row on the first selected one.
   if (select) {
-    const int oldCaret = s.model->Caret();
+    const int oldCaret = ShownCaret(s);
     s.model->SetCaret(index);
     s.model->SetAnchor(index);
     InvalidateRow(s, oldCaret);
@@ -178,7 +178,7 @@ LRESULT SetSelRows(State& s, bool select, const LBROWS* given) {
     InvalidateRow(s, rows[i]);
   }
   if (select && count > 0) {
-    const int oldCaret = s.model->Caret();
+    const int oldCaret = ShownCaret(s);
     s.model->SetCaret(rows[count - 1]);
     s.model->SetAnchor(rows[count - 1]);
     InvalidateRow(s, oldCaret);
@@ -198,7 +198,7 @@ LRESULT SelRange(State& s, int first, int last, bool select) {
 
 void FocusChanged(State& s, bool gained) {
   if (!gained) EndTracking(s, false);
-  InvalidateRow(s, s.model->Caret());
+  InvalidateRow(s, ShownCaret(s));
   HWND hwnd = s.hwnd;
   Notify(s, gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
   if (State* live = StateOf(hwnd)) Refresh(*live);
@@ -223,7 +223,7 @@ LRESULT SelectString(State& s, WPARAM start, LPARAM text) {
   const int i = static_cast<int>(found);
   if (s.model->MultiSelect()) {
     s.model->SetSelected(i, true);
-    const int oldCaret = s.model->Caret();
+    const int oldCaret = ShownCaret(s);
     s.model->SetCaret(i);
     InvalidateRow(s, oldCaret);
     InvalidateRow(s, i);
@@ -400,7 +400,7 @@ LRESULT Dispatch(State& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_SETCARETINDEX: {
       if (!model.Valid(index)) return LB_ERR;
-      const int old = model.Caret();
+      const int old = ShownCaret(s);
       model.SetCaret(index);
       InvalidateRow(s, old);
       InvalidateRow(s, index);
@@ -408,7 +408,7 @@ LRESULT Dispatch(State& s, UINT msg, WPARAM wParam, LPARAM lParam) {
       return LB_OKAY;
     }
     case LB_GETCARETINDEX:
-      return model.Caret() >= 0 ? model.Caret() : (model.Count() > 0 ? 0 : LB_ERR);
+      return model.Count() > 0 ? ShownCaret(s) : LB_ERR;
     case LB_SETANCHORINDEX:
       if (!model.Valid(index)) return LB_ERR;
       model.SetAnchor(index);

@@ -65,6 +65,14 @@ int RowAtY(const State& s, int y);
 int FullRows(const State& s);
 int MaxTop(const State& s);
 
+// The row that has the focus rectangle, as LB_GETCARETINDEX reports it: the caret,
+// or the first row of a non-empty list that has none yet. Moving the caret repaints
+// this row, so a focus rectangle drawn at it (by the list or by whoever draws over
+// the list at the reported caret) never stays behind.
+inline int ShownCaret(const State& s) {
+  return s.model->Caret() >= 0 ? s.model->Caret() : (s.model->Count() > 0 ? 0 : -1);
+}
+
 // Changes (ListBoxView.cpp).
 void SetTop(State& s, int top);  // clamps, scrolls, repaints
 void EnsureVisible(State& s, int index);

@@ -17,8 +17,8 @@ constexpr int kWheelRows = 3;
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
 void SetCaret(State& s, int index) {
-  const int old = s.model->Caret();
-  if (old == index) return;
+  const int old = ShownCaret(s);
+  if (s.model->Caret() == index) return;
   s.model->SetCaret(index);
   InvalidateRow(s, old);
   InvalidateRow(s, index);

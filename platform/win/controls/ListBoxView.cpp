@@ -170,7 +170,7 @@ void DrawOwnerRow(State& s, HDC dc, int index, const RECT& row, bool focused, bo
   dis.itemID = static_cast<UINT>(index);
   dis.itemAction = ODA_DRAWENTIRE;
   if (s.model->IsSelected(index)) dis.itemState |= ODS_SELECTED;
-  if (focused && s.model->Caret() == index) dis.itemState |= ODS_FOCUS;
+  if (focused && ShownCaret(s) == index) dis.itemState |= ODS_FOCUS;
   if (!enabled) dis.itemState |= ODS_DISABLED;
   dis.hwndItem = s.hwnd;
   dis.hDC = dc;
@@ -201,7 +201,7 @@ void DrawStandardRow(State& s, HDC dc, int index, const RECT& row, bool focused,
   UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP | (right ? DT_RIGHT : DT_LEFT);
   if (ex & WS_EX_RTLREADING) format |= DT_RTLREADING;
   DrawText(dc, s.model->Item(index).text, &inner, format);
-  if (focused && s.model->Caret() == index) DrawFocusRect(dc, &row);
+  if (focused && ShownCaret(s) == index) DrawFocusRect(dc, &row);
 }
 
 }  // namespace

@@ -270,11 +270,18 @@ void InputButton(MouseButton button, bool down) {
   if (t.w && EnabledChain(t.w) && t.hit != HTERROR) PostMouse(q, t.w, t.hit, m.up, m.ncUp);
 }
 
+// The wheel turns the window under the pointer (asked through WM_NCHITTEST, as a
+// press is), whether or not it has the focus; DefWindowProc hands it up the parents
+// while unhandled. A window holding the capture takes it wherever the pointer is;
+// over a disabled window or none of ours it turns nothing.
 void InputWheel(int delta) {
   Impl& q = detail::Queue();
-  Window* w = detail::FromHandle(q.focus);
-  if (!w) w = detail::FromHandle(q.active);
-  if (!w) return;
+  Window* w = detail::FromHandle(q.capture);
+  if (!w) {
+    Target t = HitTest(q.cursor);
+    if (!t.w || !EnabledChain(t.w) || t.hit == HTERROR) return;
+    w = t.w;
+  }
   PostInput(q, w->handle, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeyFlags(q)), delta),
             MAKELPARAM(q.cursor.x, q.cursor.y));
 }

@@ -96,6 +96,7 @@ struct QueueState::Impl {
   } caret;
 
   std::string clipboard;
+  std::string primarySelection;
 
   // A host program's loop waits on this eventfd (HostLoop.cpp); -1 until it asks.
   // `hostWakePending`: written and not yet read, or a host turn is running.

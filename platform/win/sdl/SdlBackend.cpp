@@ -142,6 +142,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height,
   NoteSignals(false);
   // The edit draws the composition itself; a long one comes whole.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // The pictures are drawn in memory already: shown through an OpenGL context, every
+  // host window would cost a software renderer's threads and tens of megabytes for
+  // a plain copy. A shared-memory image (and a software renderer for the virtual
+  // screen) shows the same.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return nullptr;
   NoteSignals(true);
   std::unique_ptr<SdlBackend> b(new SdlBackend);
@@ -220,6 +226,12 @@ std::optional<DWORD> SdlBackend::PrepareWait(std::optional<DWORD> wakeAt) {
     // to another window of ours.
     if (focusCheckPending_) {
       DWORD due = focusLostAt_ + kFocusSettleMs;
+      if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
+    }
+    // An open popup whose grab the server refused (its window not viewable yet) tries
+    // again soon, not only at the next event: the next press may be elsewhere.
+    if (GrabWanted() && !grabbed_) {
+      DWORD due = Now() + kGrabRetryMs;
       if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
     }
   }
@@ -304,14 +316,37 @@ void SdlBackend::Handle(SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      // SDL holds a pointer grab of its own while a button is down and lets go of
+      // every grab at the release: the open popup's is made again after it.
+      if (grabbed_ && event.type == SDL_MOUSEBUTTONUP) regrab_ = true;
       MouseButton button;
       if (!ToButton(event.button.button, &button)) break;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (down && swallowPress_) {
+        swallowPress_ = false;
+        // Of the same batch of events; a press much later is the user's own.
+        if (Now() - swallowSince_ < kSwallowMs) {
+          swallowedRelease_ |= 1u << button;
+          break;
+        }
+      }
+      if (!down && (swallowedRelease_ & (1u << button))) {
+        swallowedRelease_ &= ~(1u << button);
+        break;
+      }
       POINT at;
       if (!ScreenPoint(event.button.windowID, event.button.x, event.button.y, &at)) {
         // Outside every window of ours: only a grab for an open popup brings
         // such a press, and it means the user went elsewhere.
         if (down && grabbed_ && !GetCapture()) PressedElsewhere();
+        // A release SDL could not place still ends the press it belongs to, at the
+        // pointer's place: a control tracking that press (capture) waits for it.
+        if (!down && mode_ == kHostWindows && GetCapture()) {
+          int x = 0, y = 0;
+          SDL_GetGlobalMouseState(&x, &y);
+          InputPointerMove(POINT{FromHost(x), FromHost(y)});
+          InputButton(button, false);
+        }
         break;
       }
       if (down && grabbed_ && !GetCapture() && !InsideHostWindow(at)) {
@@ -367,9 +402,16 @@ void SdlBackend::Handle(SDL_Event& event) {
         if (x.type == KeyPress || x.type == KeyRelease) pendingKeycode_ = x.xkey.keycode;
         HandleNativeEvent(&x);
       }
+      // SDL's button event of the same X press comes a few events later, with the
+      // last position SDL knew inside our windows (it drops the pointer's moves
+      // outside them): it is the press elsewhere, not a press of ours.
       if (outsidePress_) {
         outsidePress_ = false;
-        if (grabbed_ && !GetCapture()) PressedElsewhere();
+        if (grabbed_ && !GetCapture()) {
+          PressedElsewhere();
+          swallowPress_ = true;
+          swallowSince_ = Now();
+        }
       }
       break;
 #endif
@@ -484,5 +526,22 @@ std::optional<std::string> SdlBackend::GetClipboardText() {
   SDL_free(text);
   return out;
 }
+
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+bool SdlBackend::SetPrimarySelectionText(const std::string& text) {
+  return SDL_SetPrimarySelectionText(text.c_str()) == 0;
+}
+
+std::optional<std::string> SdlBackend::GetPrimarySelectionText() {
+  char* text = SDL_GetPrimarySelectionText();
+  if (!text) return std::nullopt;
+  std::string out = text;
+  SDL_free(text);
+  return out;
+}
+#else
+bool SdlBackend::SetPrimarySelectionText(const std::string&) { return false; }
+std::optional<std::string> SdlBackend::GetPrimarySelectionText() { return std::nullopt; }
+#endif
 
 }  // namespace win

@@ -68,6 +68,8 @@ class SdlBackend : public Backend {
   void Present(const Surface& screen, const RECT& dirty) override;
   bool SetClipboardText(const std::string& text) override;
   std::optional<std::string> GetClipboardText() override;
+  bool SetPrimarySelectionText(const std::string& text) override;
+  std::optional<std::string> GetPrimarySelectionText() override;
 
   // Embedding in another program's windows and its loop (SdlEmbed.cpp).
   int InputDescriptor() override;
@@ -111,7 +113,9 @@ class SdlBackend : public Backend {
   void HostMovedOrSized(HostWindow& host, int x, int y, int width, int height);
   void CheckHostFocus();
   void UpdatePointerGrab();
-  bool GrabPointer(SDL_Window* window, bool grab);
+  SDL_Window* GrabWanted();  // the active popup's host window, null when none
+  void SetFrameHints(HostWindow& host);
+  void CloseProgramPopup(HWND form);
   bool InsideHostWindow(POINT screen) const;
   POINT HostToScreen(const HostWindow& host, int x, int y) const;
   void ProgramLostFocus();
@@ -164,11 +168,16 @@ class SdlBackend : public Backend {
   bool focusCheckPending_ = false;     // a host window lost the focus: did the program?
   DWORD focusLostAt_ = 0;
   static constexpr DWORD kFocusSettleMs = 150;
+  static constexpr DWORD kGrabRetryMs = 20;
   HWND lastActive_ = nullptr;      // the window system's active window at the last sync
   bool programFocused_ = false;    // one of our host windows has the host's focus
-  SDL_Window* grabbed_ = nullptr;  // the popup host window the pointer is grabbed for
+  SDL_Window* grabbed_ = nullptr;  // the popup host window pointer and keyboard are grabbed for
   bool regrab_ = false;            // SDL may have let go of that grab
   bool outsidePress_ = false;      // the grab brought a press from outside our windows
+  bool swallowPress_ = false;      // SDL's button event of that press is still to come
+  DWORD swallowSince_ = 0;
+  static constexpr DWORD kSwallowMs = 250;
+  unsigned swallowedRelease_ = 0;  // buttons whose press was swallowed, by MouseButton bit
 
   std::vector<std::unique_ptr<NativeHost>> natives_;
   SDL_Window* anchor_ = nullptr;    // a hidden window, for the display before any other

@@ -18,6 +18,7 @@
 #include "platform/win/input/QueueInternal.h"
 #include "platform/win/kernel/Kernel.h"
 #include "platform/win/sdl/SdlBackend.h"
+#include "platform/win/sdl/SdlX11.h"
 
 namespace win {
 
@@ -81,6 +82,38 @@ Uint32 CreateFlags(const Window* w) {
   return flags;
 }
 
+// The program's icon in the window manager's frame, task bar and window list: a
+// drop-down field in the classic look (a white field with a line of text, its
+// button with the arrow), drawn here at 32 x 32 so that no picture file is needed.
+void SetProgramIcon(SDL_Window* window) {
+  constexpr int kSize = 32;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  auto fill = [icon](int x0, int y0, int x1, int y1, Uint32 argb) {
+    for (int y = y0; y < y1; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
+      for (int x = x0; x < x1; ++x) row[x] = argb;
+    }
+  };
+  constexpr Uint32 kShadow = 0xFF808080, kDark = 0xFF404040, kLight = 0xFFFFFFFF,
+                   kFace = 0xFFD4D0C8, kWindow = 0xFFFFFFFF, kText = 0xFF0A246A;
+  fill(0, 0, kSize, kSize, 0);  // transparent around the field
+  fill(1, 7, 31, 25, kShadow);  // sunken edge: shadow top and left,
+  fill(2, 8, 31, 25, kDark);    // dark inside it,
+  fill(1, 24, 31, 25, kLight);  // light bottom and right
+  fill(30, 7, 31, 25, kLight);
+  fill(3, 9, 30, 24, kWindow);  // the field
+  fill(5, 14, 16, 19, kText);   // a selected line of text
+  fill(18, 9, 30, 24, kFace);   // the button: raised face,
+  fill(18, 9, 29, 10, kLight);
+  fill(18, 9, 19, 23, kLight);
+  fill(18, 23, 30, 24, kDark);
+  fill(29, 9, 30, 24, kDark);
+  for (int i = 0; i < 4; ++i) fill(20 + i, 14 + i, 28 - i, 15 + i, 0xFF000000);  // its arrow
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() = default;
@@ -89,7 +122,7 @@ SdlBackend::~SdlBackend() {
 #ifdef ZELVO_HAVE_X11
   if (mode_ == kHostWindows) SDL_DelEventWatch(&SdlBackend::WatchX11, this);
 #endif
-  if (grabbed_) GrabPointer(grabbed_, false);
+  if (grabbed_) x11::UngrabInput(grabbed_);
   for (auto& host : hosts_) {
     if (host->xwindow)
       DestroyEmbedded(host->window, host->xwindow);
@@ -221,15 +254,17 @@ void SdlBackend::SyncHostWindows() {
       if (!made->window) continue;
       made->id = SDL_GetWindowID(made->window);
       made->area = area;
+      if (made->decorated) SetProgramIcon(made->window);
+      if (grabbed_) x11::SetCrossingEvents(made->window, false);  // a hint over the popup
       host = made.get();
       hosts_.push_back(std::move(made));
     }
-    if (host->decorated) {
+    if (host->decorated)
       SDL_SetWindowResizable(host->window, (w->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
-      if (host->title != w->text) {
-        host->title = w->text;
-        SDL_SetWindowTitle(host->window, host->title.c_str());
-      }
+    // Bare windows are named too: a hint's host window says the hint it shows.
+    if (host->title != w->text) {
+      host->title = w->text;
+      SDL_SetWindowTitle(host->window, host->title.c_str());
     }
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
@@ -248,6 +283,7 @@ void SdlBackend::SyncHostWindows() {
       host->shown = true;
       host->fullUpload = true;
     } else if (!host->shown) {
+      if (host->decorated) SetFrameHints(*host);
       // The position again: a host may have placed the window on its own while
       // it was hidden.
       SDL_SetWindowPosition(host->window, ToHost(area.left), ToHost(area.top));
@@ -278,17 +314,20 @@ void SdlBackend::SyncHostWindows() {
     if (!order[i]->xwindow) SDL_RaiseWindow(order[i]->window);
   stacking_ = order;
 
-  // The host's focus follows activation inside the program: a popup the
-  // program activated gets the keys' host focus, and the form gets it back when
-  // the popup goes, so that the keyboard keeps reaching the program.
-  // A hidden window that had it (a hint, which some hosts focus when shown)
-  // gives it back the same way instead of leaving the program without it.
+  // The host's focus follows activation inside the program between its forms. A
+  // popup never takes it: the form under it stays the host's active window (its
+  // title does not grey, the window manager's window list stays as it was) and the
+  // popup's keys come through the grab. A hidden window that had it (a hint, which
+  // some hosts focus when shown) gives it back the same way instead of leaving the
+  // program without it.
   HWND active = GetActiveWindow();
   const bool activated = active != lastActive_;
   lastActive_ = active;
   if (activated || (hidSome && programFocused_)) {
     if (HostWindow* host = active ? HostOf(active) : nullptr) {
-      if (host->shown) {
+      // Forms take the desktop's focus, a form inside another program's window its
+      // own way; a popup's keys come through the grab.
+      if (host->shown && (host->decorated || host->xwindow)) {
         if (host->xwindow)
           FocusEmbedded(host->xwindow);
         else
@@ -302,51 +341,45 @@ void SdlBackend::SyncHostWindows() {
   UpdatePointerGrab();
 }
 
-// While a popup of the program is active, the pointer is grabbed, so that a
-// press on another program or on the desktop reaches us and closes the popup
-// (without a window manager nobody tells a program that the user clicked
-// elsewhere). Presses in the program's own windows still go to those windows.
-void SdlBackend::UpdatePointerGrab() {
+// While a popup of the program is active, pointer and keyboard are grabbed, as
+// toolkits do for their menus: a press on another program or on the desktop reaches
+// us and closes the popup (without a window manager nobody tells a program that the
+// user clicked elsewhere), no other program can take the input meanwhile, and the
+// window manager starts no move of the form under the popup. Presses in the
+// program's own windows still go to those windows, the keys to the form, which
+// keeps the host's focus.
+SDL_Window* SdlBackend::GrabWanted() {
+  if (mode_ != kHostWindows) return nullptr;
   HWND active = GetActiveWindow();
   HostWindow* host = active ? HostOf(active) : nullptr;
-  SDL_Window* want =
-      host && host->shown && !host->decorated && !host->xwindow ? host->window : nullptr;
+  // A form inside another program's window is no popup, although it has no frame.
+  return host && host->shown && !host->decorated && !host->xwindow ? host->window : nullptr;
+}
+
+void SdlBackend::UpdatePointerGrab() {
+  SDL_Window* want = GrabWanted();
   if (want == grabbed_ && !regrab_) return;
   const bool again = want && want == grabbed_;
   regrab_ = false;
   if (again) {
-    GrabPointer(want, true);  // renews a grab of ours; no crossing events lead here
+    if (!x11::GrabInput(want)) grabbed_ = nullptr;  // renewed; tried again at the next poll
     return;
   }
   if (grabbed_) {
-    GrabPointer(grabbed_, false);
+    x11::UngrabInput(grabbed_);
     grabbed_ = nullptr;
   }
-  if (want && GrabPointer(want, true)) grabbed_ = want;
-}
-
-bool SdlBackend::GrabPointer(SDL_Window* window, bool grab) {
-#ifdef ZELVO_HAVE_X11
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
-  bool done = true;
-  if (grab) {
-    constexpr unsigned kMask =
-        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
-    done = XGrabPointer(display, info.info.x11.window, True, kMask, GrabModeAsync, GrabModeAsync,
-                        None, None, CurrentTime) == GrabSuccess;
-  } else {
-    XUngrabPointer(display, CurrentTime);
+  if (want) {
+    // Off before the grab is made: the grab's own crossing events (the pointer leaving
+    // the form for the popup, with a button still down from the press that opened it)
+    // would have SDL take the popup for the pointer's window and, the pointer being
+    // outside it, forget which window the pointer is in; the release of that press
+    // would then come with no window, and the control tracking the press never see it.
+    for (auto& h : hosts_) x11::SetCrossingEvents(h->window, false);
+    if (x11::GrabInput(want)) grabbed_ = want;
   }
-  XFlush(display);
-  return done;
-#else
-  (void)window;
-  (void)grab;
-  return false;
-#endif
+  if (!grabbed_)
+    for (auto& h : hosts_) x11::SetCrossingEvents(h->window, true);
 }
 
 int SdlBackend::DisplayFd() {
@@ -391,6 +424,39 @@ void SdlBackend::CheckHostFocus() {
   ProgramLostFocus();
 }
 
+// The open popup (the active window, when it is a bare one) loses the activation to
+// `form`, which closes it; a form that cannot take the activation (disabled under
+// a modal dialog) leaves the program with none, which closes it too.
+void SdlBackend::CloseProgramPopup(HWND form) {
+  HWND active = GetActiveWindow();
+  HostWindow* popup = active ? HostOf(active) : nullptr;
+  if (!popup || popup->decorated) return;
+  if (!SetActiveWindow(form) || GetActiveWindow() == active) SetActiveWindow(nullptr);
+  lastActive_ = GetActiveWindow();
+  UpdatePointerGrab();
+}
+
+// What the window manager is told about a form before it is mapped: a form with an
+// owner (a modal dialog) is a dialog transient for its owner's form, so it stays
+// above that form and a click on the disabled owner does not raise the owner over
+// it; the frame buttons follow the window's style (a fixed-size form offers no
+// maximise).
+void SdlBackend::SetFrameHints(HostWindow& host) {
+  Window* w = detail::FromHandle(host.hwnd);
+  if (!w) return;
+  x11::FrameHints hints;
+  for (Window* o = w->owner; o && !hints.transientFor; o = o->owner) {
+    HostWindow* owner = HostOf(o->handle);
+    if (owner && owner->decorated) hints.transientFor = owner->window;
+  }
+  hints.dialog = hints.transientFor || (w->exStyle & WS_EX_DLGMODALFRAME);
+  hints.resize = (w->style & WS_THICKFRAME) != 0;
+  hints.minimize = (w->style & WS_MINIMIZEBOX) != 0;
+  hints.maximize = hints.resize && (w->style & WS_MAXIMIZEBOX);
+  hints.close = (w->style & WS_SYSMENU) != 0;
+  x11::SetFrameHints(host.window, hints);
+}
+
 void SdlBackend::HostMovedOrSized(HostWindow& host, int x, int y, int width, int height) {
   Window* w = detail::FromHandle(host.hwnd);
   if (!w || !host.shown) return;
@@ -398,6 +464,9 @@ void SdlBackend::HostMovedOrSized(HostWindow& host, int x, int y, int width, int
   if (SameRect(now, host.area)) return;
   host.area = now;
   host.fullUpload = true;
+  // A popup stays where it was opened: moved or sized by the host, the form
+  // leaves it behind, so it closes, as a press on the form's frame would close it.
+  if (host.decorated) CloseProgramPopup(host.hwnd);
   const int clientWidth = w->clientRect.right - w->clientRect.left;
   const int clientHeight = w->clientRect.bottom - w->clientRect.top;
   int left = x, top = y, outerWidth = width, outerHeight = height;
@@ -458,6 +527,13 @@ void SdlBackend::HandleWindowEvent(SDL_Event& event) {
     case SDL_WINDOWEVENT_EXPOSED:
       // Repainted from the backing surface, which always holds the picture.
       if (host->shown) Upload(*host, ToDevice(host->area, scale_));
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      // The popup would float alone over the desktop; the focus goes with the form.
+      if (host->decorated) {
+        CloseProgramPopup(host->hwnd);
+        ProgramLostFocus();
+      }
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       focusCheckPending_ = false;
