@@ -1,5 +1,8 @@
-// Between the forms and the application: the modal loops that are running.
+// Between the forms and the application: the modal loops that are running, and what
+// the form's files share.
 #pragma once
+
+#include "platform/win/WinTypes.h"
 
 namespace vcl::detail {
 
@@ -9,5 +12,10 @@ namespace vcl::detail {
 // code below the loop (the handler that showed the dialog) may still use it.
 void EnterModalLoop();
 void LeaveModalLoop();
+
+// A control's popup (a form owned by a control) is part of that control: the activation
+// it takes and gives back is no window change for a reader, and a dialog shown over it
+// belongs to the control's form.
+bool IsControlPopup(win::HWND Window);
 
 }  // namespace vcl::detail
