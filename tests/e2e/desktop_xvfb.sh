@@ -45,21 +45,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-fail() {
-  echo "desktop: $*" >&2
-  exit 1
-}
-
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "timed out after ${seconds}s waiting for $what"
-    sleep 0.1
-  done
-}
-
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb 100 109
 [[ -n $display ]] || fail "no X server could be started on :100 ... :109"

@@ -35,20 +35,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-fail() {
-  echo "scale e2e: $*" >&2
-  exit 1
-}
-
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "timed out after ${seconds}s waiting for $what"
-    sleep 0.1
-  done
-}
 
 # Without -noreset the server forgets the root's resources when xprop disconnects.
 source "$(dirname "$0")/xvfb.sh"
