@@ -18,7 +18,7 @@
 #include "platform/win/input/QueueInternal.h"
 #include "platform/win/kernel/Kernel.h"
 #include "platform/win/sdl/SdlBackend.h"
-#include "platform/win/sdl/SdlX11.h"
+#include "platform/win/sdl/SdlX11Internal.h"
 
 namespace win {
 

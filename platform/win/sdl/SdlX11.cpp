@@ -1,6 +1,6 @@
 // Xlib calls for the host windows (see SdlX11.h). SDL owns the connection and the
 // windows; these only add requests on them and flush, never read events.
-#include "platform/win/sdl/SdlX11.h"
+#include "platform/win/sdl/SdlX11Internal.h"
 
 #include <SDL.h>
 #ifdef ZELVO_HAVE_X11
