@@ -224,6 +224,11 @@ TEST_F(ZelvoInputMethodTest, TheOpenPopupAsksTheControlsImeMode) {
   robot.Type("x");
   session.RunUntilIdle();
   EXPECT_EQ(combo->GetText(), "x");  // typed as a key, through the popup
+  // Tab puts the focus in the popup's list, which keeps the input method off too.
+  robot.Key(win::VK_TAB);
+  session.RunUntilIdle();
+  ASSERT_EQ(win::GetFocus(), combo->FListBox->GetHandle());
+  EXPECT_FALSE(session.GetBackend().TextInputEnabled());
 }
 
 }  // namespace
