@@ -9,6 +9,7 @@
 #
 #   demo_xvfb.sh PATH/TO/zelvo-demo PATH/TO/zelvo-close-request
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 
 usage="usage: demo_xvfb.sh PATH/TO/zelvo-demo PATH/TO/zelvo-close-request"
 demo=${1:?$usage}
@@ -20,19 +21,10 @@ demo_pid=""
 cleanup() {
   local rc=$?
   set +e
-  if [[ -n $demo_pid ]] && kill -0 "$demo_pid" 2>/dev/null; then
-    kill "$demo_pid" 2>/dev/null
-    wait "$demo_pid" 2>/dev/null
-  fi
-  if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
+  stop_processes "$demo_pid" "$xvfb_pid"
   if ((rc != 0)); then
     echo "e2e: failed; the demo's output, Xvfb's log and the last picture are in $work" >&2
-    for f in demo.out demo.err; do
-      [[ -s $work/$f ]] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
-    done
+    show_logs demo.out demo.err
   else
     rm -rf "$work"
   fi
@@ -47,10 +39,7 @@ demo_alive() {
 
 # --- the X server: the first free display of :90 ... :99
 
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb 90 99
-[[ -n $display ]] || fail "no X server could be started on :90 ... :99"
-export DISPLAY=$display
+use_xvfb 90 99
 
 # --- pictures of the real screen
 shot="$work/screen.xwd"

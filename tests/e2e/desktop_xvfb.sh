@@ -11,6 +11,7 @@
 # Exits 77 (skipped) when openbox is not installed. ZELVO_E2E_SANITIZED set: the demo
 # is a sanitizer build, and its size is not checked.
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 
 usage="usage: desktop_xvfb.sh PATH/TO/zelvo-demo PATH/TO/zelvo-grab-probe"
 demo=${1:?$usage}
@@ -28,15 +29,10 @@ other_pid=""
 cleanup() {
   local rc=$?
   set +e
-  for pid in "$demo_pid" "$other_pid" "$wm_pid" "$xvfb_pid"; do
-    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
-    fi
-  done
+  stop_processes "$demo_pid" "$other_pid" "$wm_pid" "$xvfb_pid"
   if ((rc != 0)); then
     echo "desktop: failed; the logs are in $work" >&2
-    [[ -s $work/demo.err ]] && { echo "--- demo.err" >&2; cat "$work/demo.err" >&2; }
+    show_logs demo.err
   else
     rm -rf "$work"
   fi
@@ -45,10 +41,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb 100 109
-[[ -n $display ]] || fail "no X server could be started on :100 ... :109"
-export DISPLAY=$display
+use_xvfb 100 109
 
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!

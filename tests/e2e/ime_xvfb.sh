@@ -8,6 +8,7 @@
 #
 #   ime_xvfb.sh PATH/TO/zelvo-demo PATH/TO/zelvo-close-request
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 
 usage="usage: ime_xvfb.sh PATH/TO/zelvo-demo PATH/TO/zelvo-close-request"
 demo=${1:?$usage}
@@ -33,9 +34,7 @@ cleanup() {
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   if ((rc != 0 && rc != 77)); then
     echo "e2e: failed; the logs are in $work" >&2
-    for f in demo.out demo.err ibus.err; do
-      [[ -s $work/$f ]] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
-    done
+    show_logs demo.out demo.err ibus.err
   else
     rm -rf "$work"
   fi
@@ -46,10 +45,7 @@ trap 'exit 130' INT TERM
 
 # --- the X server, the session bus and the input method
 
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb 70 79
-[[ -n $display ]] || fail "no X server could be started on :70 ... :79"
-export DISPLAY=$display
+use_xvfb 70 79
 # The input method keeps its address and settings under HOME.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 mkdir -p "$HOME"

@@ -10,6 +10,7 @@
 #
 #   qt_host_xvfb.sh PATH/TO/zelvo-qt-host
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 
 usage="usage: qt_host_xvfb.sh PATH/TO/zelvo-qt-host"
 program=${1:?$usage}
@@ -33,9 +34,7 @@ cleanup() {
   done
   if ((rc != 0)); then
     echo "e2e: failed; the program's output and the logs are in $work" >&2
-    for f in app.out app.err face.txt windows.txt; do
-      [[ -s $work/$f ]] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
-    done
+    show_logs app.out app.err face.txt windows.txt
   else
     rm -rf "$work"
   fi
@@ -44,10 +43,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb 120 129
-[[ -n $display ]] || fail "no X server could be started on :120 ... :129"
-export DISPLAY=$display
+use_xvfb 120 129
 
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!

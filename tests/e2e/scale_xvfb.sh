@@ -7,6 +7,7 @@
 #
 #   scale_xvfb.sh PATH/TO/zelvo-demo
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 
 demo=${1:?usage: scale_xvfb.sh PATH/TO/zelvo-demo}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-scale.XXXXXX")
@@ -16,18 +17,9 @@ demo_pid=""
 cleanup() {
   local rc=$?
   set +e
-  if [[ -n $demo_pid ]] && kill -0 "$demo_pid" 2>/dev/null; then
-    kill "$demo_pid" 2>/dev/null
-    wait "$demo_pid" 2>/dev/null
-  fi
-  if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
+  stop_processes "$demo_pid" "$xvfb_pid"
   if ((rc != 0)); then
-    for f in demo.out demo.err; do
-      [[ -s $work/$f ]] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
-    done
+    show_logs demo.out demo.err
   fi
   rm -rf "$work"
   exit "$rc"
@@ -35,12 +27,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-
 # Without -noreset the server forgets the root's resources when xprop disconnects.
-source "$(dirname "$0")/xvfb.sh"
-XVFB_SCREEN=2560x1600x24 XVFB_ARGS=-noreset start_xvfb 130 139
-[[ -n $display ]] || fail "no X server could be started on :130 ... :139"
-export DISPLAY=$display
+XVFB_SCREEN=2560x1600x24 XVFB_ARGS=-noreset use_xvfb 130 139
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')"
 
 env -u WAYLAND_DISPLAY -u ZELVO_SCALE SDL_VIDEODRIVER=x11 "$demo" >"$work/demo.out" \

@@ -5,6 +5,9 @@
 #   start_xvfb FIRST LAST    sets display=":N" and xvfb_pid, or leaves display empty
 #
 # XVFB_SCREEN (default 1024x768x24) sizes the screen; XVFB_ARGS adds options.
+#   use_xvfb FIRST LAST      start_xvfb, failing when no server starts; exports DISPLAY
+#   stop_processes PID...    ends each process of these that still runs, and waits for it
+#   show_logs FILE...        prints each non-empty file of $work to stderr (for a failure)
 #   fail MESSAGE...          reports and ends the script with status 1
 #   wait_for SECONDS WHAT COMMAND...
 #                            runs COMMAND every 100 ms until it succeeds, or fails
@@ -54,4 +57,29 @@ start_xvfb() {
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=""
   done
+}
+
+use_xvfb() {
+  start_xvfb "$1" "$2"
+  [[ -n $display ]] || fail "no X server could be started on :$1 ... :$2"
+  export DISPLAY=$display
+}
+
+stop_processes() {
+  local pid
+  for pid in "$@"; do
+    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+    fi
+  done
+  return 0
+}
+
+show_logs() {
+  local f
+  for f in "$@"; do
+    [[ -s $work/$f ]] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
+  done
+  return 0
 }
