@@ -362,7 +362,9 @@ TEST(ListModel, ARepeatedSearchSeesEveryEditInBetween) {
 }
 
 // A fresh list's first search walks the rows rather than paying for an index; one more
-// after a whole list's worth of walking makes it, as does a lookup of many keys at once.
+// after a whole list's worth of walking makes it. A lookup of many keys at once is one
+// such walk, and answers as the index does: the last rows of each key, a key asked
+// twice answered twice, a key no row has answered by none.
 TEST(ListModel, TheIndexIsMadeWhenItPays) {
   ListModel m;
   for (int i = 0; i < 5000; ++i) m.Insert(-1, "row " + std::to_string(i));
@@ -372,18 +374,29 @@ TEST(ListModel, TheIndexIsMadeWhenItPays) {
   EXPECT_TRUE(m.Indexed());
 
   ListModel batch;
-  for (int i = 0; i < 5000; ++i) batch.Insert(-1, "row " + std::to_string(i));
-  std::vector<std::string> keys;
-  for (int i = 0; i < 100; ++i) keys.push_back("row " + std::to_string(i * 50));
-  std::vector<int> rows(keys.size());
-  std::vector<ListModel::LastQuery> queries;
-  for (std::size_t k = 0; k < keys.size(); ++k)
-    queries.push_back(ListModel::LastQuery{keys[k], 1, &rows[k], 0});
-  batch.FindLastOfEach(queries.data(), queries.size());
-  EXPECT_TRUE(batch.Indexed());
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    EXPECT_EQ(queries[k].found, 1);
-    EXPECT_EQ(rows[k], static_cast<int>(k) * 50);
+  for (int i = 0; i < 5000; ++i) batch.Insert(-1, "row " + std::to_string(i % 2500));
+  struct Want {
+    std::string key;
+    int count;
+    std::vector<int> rows;
+  };
+  std::vector<Want> wants;
+  for (int i = 0; i < 100; ++i) wants.push_back({"row " + std::to_string(i * 25), 1, {2500 + i * 25}});
+  wants.push_back({"row 7", 3, {2507, 7}});  // only two rows have it
+  wants.push_back({"row 7", 1, {2507}});     // each query is answered on its own
+  wants.push_back({"row 9", 0, {}});
+  wants.push_back({"no row", 2, {}});
+  for (bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "indexed" : "walked");
+    std::vector<int> rows(wants.size() * 3, -1);
+    std::vector<ListModel::LastQuery> queries;
+    for (std::size_t k = 0; k < wants.size(); ++k)
+      queries.push_back(ListModel::LastQuery{wants[k].key, wants[k].count, &rows[3 * k], 0});
+    batch.FindLastOfEach(queries.data(), queries.size());
+    EXPECT_EQ(batch.Indexed(), indexed);
+    for (std::size_t k = 0; k < wants.size(); ++k)
+      EXPECT_EQ(std::vector<int>(&rows[3 * k], &rows[3 * k] + queries[k].found), wants[k].rows)
+          << wants[k].key << " wanting " << wants[k].count;
   }
   // The empty text is answered by the count of empty rows, without a walk.
   ListModel fresh;

@@ -1,8 +1,7 @@
 #include "platform/win/controls/ListModel.h"
 
 #include <algorithm>
-#include <functional>
-#include <unordered_map>
+#include <cstring>
 
 #include "platform/win/Unicode.h"
 
@@ -31,6 +30,32 @@ std::unique_ptr<std::string> FoldedOrNone(const std::string& text) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The hash of a walk's table of wanted keys: the bytes taken eight at a time, each word
+// mixed in by a multiply, so that a short key costs a few instructions. Equal hashes are
+// settled by comparing the keys.
+inline __attribute__((always_inline)) std::uint64_t WalkHash(std::string_view key) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = key.size() * kMul;
+  const char* p = key.data();
+  std::size_t left = key.size();
+  auto mix = [](std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+  };
+  for (; left >= 8; p += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = mix(h, word);
+  }
+  if (left > 0) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < left; ++i)
+      word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    h = mix(h, word);
+  }
+  return h * kMul ^ (h >> 29);
 }
 
 }  // namespace
@@ -193,30 +218,65 @@ int ListModel::FindLastKey(std::string_view key, int before) const {
 }
 
 void ListModel::FindLastOfEach(LastQuery* queries, std::size_t n) const {
-  // Many keys are answered from the index, made now if need be: the walk would read
-  // every row as its making does.
-  constexpr std::size_t kManyKeys = 64;
-  if (n >= kManyKeys && !items_.empty() && !index_.Built()) index_.Build(true);
+  for (std::size_t i = 0; i < n; ++i) queries[i].found = 0;
+  if (n == 0 || items_.empty()) return;
+  // A list searched often enough has its index; a fresh one is walked once, up from the
+  // last row, as a lookup of every row's key in a small table of the wanted keys: that
+  // costs what folding and hashing the rows once would, where making the index costs
+  // twice that. The walk counts towards the index like any other.
   if (UseIndex()) return index_.FindLastOfEach(queries, n);
-  // One walk up the rows, each row's key looked up among the queries' keys.
-  std::unordered_map<std::string_view, std::vector<std::size_t>> wanted;
-  wanted.reserve(n);
+  // The wanted keys by hash, in open addressing, and a bit per hash value's top bits in
+  // front of it, small enough to stay in the nearest cache: most rows are wanted by no
+  // query, and for them the one bit answers.
+  std::size_t size = 16;
+  while (size < 2 * n) size *= 2;
+  const std::size_t mask = size - 1;
+  constexpr int kFilterBits = 18;
+  std::vector<std::uint64_t> filter(std::size_t{1} << (kFilterBits - 6));
+  auto filterBit = [](std::uint64_t h) { return h >> (64 - kFilterBits); };
+  constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+  struct Slot {
+    std::uint32_t tag = 0;         // the hash's low half
+    std::uint32_t query = kEmpty;  // the first query with the key; the rest follow in `next`
+  };
+  std::vector<Slot> slots(size);
+  std::vector<std::uint32_t> next(n, kEmpty);
   std::size_t open = 0;  // queries that want more rows
   for (std::size_t i = 0; i < n; ++i) {
-    queries[i].found = 0;
     if (queries[i].count <= 0) continue;
-    wanted[queries[i].key].push_back(i);
     ++open;
+    const std::uint64_t h = WalkHash(queries[i].key);
+    filter[filterBit(h) >> 6] |= std::uint64_t{1} << (filterBit(h) & 63);
+    for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+      Slot& s = slots[at];
+      if (s.query == kEmpty) {
+        s = Slot{static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(i)};
+        break;
+      }
+      if (s.tag == static_cast<std::uint32_t>(h) && queries[s.query].key == queries[i].key) {
+        // Queries of one key are answered in their order.
+        std::uint32_t* last = &s.query;
+        while (*last != kEmpty) last = &next[*last];
+        *last = static_cast<std::uint32_t>(i);
+        break;
+      }
+    }
   }
   int r = Count() - 1;
   for (; r >= 0 && open > 0; --r) {
-    const auto it = wanted.find(items_[static_cast<std::size_t>(r)].Key());
-    if (it == wanted.end()) continue;
-    for (std::size_t i : it->second) {
-      LastQuery& q = queries[i];
-      if (q.found == q.count) continue;
-      q.rows[q.found++] = r;
-      if (q.found == q.count) --open;
+    const std::string& key = items_[static_cast<std::size_t>(r)].Key();
+    const std::uint64_t h = WalkHash(key);
+    if (!(filter[filterBit(h) >> 6] >> (filterBit(h) & 63) & 1)) continue;
+    for (std::size_t at = h & mask; slots[at].query != kEmpty; at = (at + 1) & mask) {
+      const Slot& s = slots[at];
+      if (s.tag != static_cast<std::uint32_t>(h) || queries[s.query].key != key) continue;
+      for (std::uint32_t i = s.query; i != kEmpty; i = next[i]) {
+        LastQuery& q = queries[i];
+        if (q.found == q.count) continue;
+        q.rows[q.found++] = r;
+        if (q.found == q.count) --open;
+      }
+      break;
     }
   }
   Walked(static_cast<std::size_t>(Count() - 1 - r));

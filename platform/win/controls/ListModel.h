@@ -107,8 +107,8 @@ class ListModel {
 
   // Searches. Until they have read as many rows as the list holds, they walk the rows
   // (a fresh list's first search costs no more than a walk); then the index is built and
-  // answers, kept up to date from then on. A lookup of many keys at once, which reads
-  // every row anyway, builds it at once.
+  // answers, kept up to date from then on. A lookup of many keys at once is one such
+  // walk, however many keys it has.
   //
   // The first row from `after` + 1 on (wrapping; `after` < 0 or past the end:
   // from row 0) whose text begins with `text` (or, `exact`, equals it), letter

@@ -38,6 +38,7 @@ struct FontFace {
   double strikeScale = 1;
   int emPx64 = 0;                              // the em in 1/64 pixel
   std::unordered_map<char32_t, Glyph> glyphs;  // by character, for the ASCII path
+  const Glyph* ascii[128] = {};                // the same, for ASCII without the lookup
   std::unordered_map<std::uint32_t, Glyph> byIndex;
   hb_font_t* hb = nullptr;
   Glyph empty;
@@ -590,8 +591,10 @@ const Glyph& FontInstance::GetGlyph(char32_t cp) {
     synthetic.advance = cp < 0x20 ? 0 : std::max<int>(1, tm.tmAveCharWidth);
     return synthetic;
   }
+  if (cp < 0x80 && face->ascii[cp]) return *face->ascii[cp];
   if (auto it = face->glyphs.find(cp); it != face->glyphs.end()) return it->second;
-  Glyph& g = face->glyphs[cp];
+  Glyph& g = face->glyphs[cp];  // the map's elements stay where they are
+  if (cp < 0x80) face->ascii[cp] = &g;
   if (cp < 0x20) return g;  // control characters take no room and show nothing
   Render(*face, FT_Get_Char_Index(face->ft, cp), g);
   return g;

@@ -151,12 +151,19 @@ int PaintText(Dc& dc, Canvas& cv, FontInstance& font, const std::u32string& text
             R2_COPYPEN);
   const int baseline = how.top + tm.tmAscent;
   const int underlineY = baseline + std::min<int>(font.underlineOffset, tm.tmDescent - 1);
+  // Only the characters near the clip are drawn: a long line in a narrow field shows a
+  // few of them. A glyph reaches no further from its pen position than a few ems.
+  const RECT shown = cv.clip.Bounds();
+  const int reach = 2 * (tm.tmHeight + tm.tmMaxCharWidth);
   int penX = how.x;
   for (size_t i = 0; i < text.size(); ++i) {
     const Glyph& g = NominalGlyph(font, text[i]);
     const int advance = how.advances ? how.advances[i] : g.advance;
-    BlendGlyph(cv, cv.scale == 1 ? g : DrawnGlyph(font, text[i], cv.scale), cv.DeviceX(penX),
-               cv.DeviceY(baseline), color);
+    // The font's own advances only move right: nothing after this one shows either.
+    if (!how.advances && penX + cv.dx > shown.right + reach) break;
+    if (penX + cv.dx + reach >= shown.left && penX + cv.dx <= shown.right + reach)
+      BlendGlyph(cv, cv.scale == 1 ? g : DrawnGlyph(font, text[i], cv.scale), cv.DeviceX(penX),
+                 cv.DeviceY(baseline), color);
     if (how.underlined && i < how.underlined->size() && (*how.underlined)[i])
       cv.Fill(RECT{penX, underlineY, penX + advance, underlineY + 1}, color, R2_COPYPEN);
     penX += advance;
