@@ -1,5 +1,7 @@
 // Loads N items "item 0" … into a shown control, opens its popup once and types one
-// character, then prints "<load ms> <peak RSS kB> <RSS kB before loading>". A program
+// character, then prints "<load ms> <peak RSS kB> <RSS kB before loading>". Each text
+// is made as it is added, and the time counts the making; with --made, the texts are
+// all made beforehand and only their adding is timed, as the GTK peer times its list. A program
 // of its own so that the peak is this work's alone; the matching benchmark runs it, and
 // the same source built from an older tree gives that tree's figures.
 #include <sys/resource.h>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Strings.h"
@@ -28,7 +31,17 @@ long CurrentRssKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  int n = 1000000;
+  bool made = false;
+  for (int a = 1; a < argc; ++a) {
+    if (std::string(argv[a]) == "--made")
+      made = true;
+    else
+      n = std::atoi(argv[a]);
+  }
+  std::vector<std::string> texts;
+  if (made)
+    for (int i = 0; i < n; ++i) texts.push_back("item " + std::to_string(i));
   win::HeadlessSession session;
   auto* form = new vcl::TForm(nullptr);
   form->SetBounds(100, 100, 400, 300);
@@ -42,10 +55,14 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   vcl::TStrings* list = combo->GetItems();
   list->BeginUpdate();
-  for (int i = 0; i < n; ++i) {
-    text = "item ";
-    text += std::to_string(i);
-    list->Add(text);
+  if (made) {
+    for (const std::string& t : texts) list->Add(t);
+  } else {
+    for (int i = 0; i < n; ++i) {
+      text = "item ";
+      text += std::to_string(i);
+      list->Add(text);
+    }
   }
   list->EndUpdate();
   const double ms =

@@ -106,8 +106,9 @@ struct Control {
 };
 
 // Runs a load probe for `n` items: its load time in ms and peak RSS in kB.
-bool Probe(const std::string& program, int n, double& ms, long& peakKb) {
-  const std::string command = "'" + program + "' " + std::to_string(n);
+bool Probe(const std::string& program, int n, double& ms, long& peakKb,
+           const char* options = "") {
+  const std::string command = "'" + program + "' " + std::to_string(n) + options;
   FILE* out = popen(command.c_str(), "r");
   if (!out) return false;
   long before = 0;
@@ -438,6 +439,16 @@ int main(int argc, char** argv) {
     std::printf("\nloading %d items %.1f ms; peak memory (child's peak RSS) %ld kB\n", n, loadMs,
                 peakKb);
     gFigures.emplace_back("loading", loadMs);
+    // GTK's peer makes its texts before it times its list: the same loading without the
+    // making of the texts, for the comparison with it.
+    double madeMs = 0;
+    long madeKb = 0;
+    if (!Probe(SelfDirectory() + "/zelvo_load_probe", n, madeMs, madeKb, " --made")) {
+      std::printf("the load probe did not run\n");
+      return 1;
+    }
+    std::printf("loading %d items made beforehand %.1f ms\n", n, madeMs);
+    gFigures.emplace_back("loading, the texts made beforehand", madeMs);
     if (!baseline.empty()) {
       double baseMs = 0;
       long baseKb = 0;
@@ -462,7 +473,7 @@ int main(int argc, char** argv) {
       double gtk;
       bool bounded;
     } rows[] = {
-        {"loading", peer[0], true},
+        {"loading, the texts made beforehand", peer[0], true},
         {"open the popup, first time (csDropDown, empty text)", peer[1], true},
         {"open the popup (csDropDown, empty text)", peer[2], false},
         {"first search of a fresh list (SetText in csDropDownList)", peer[3], true},

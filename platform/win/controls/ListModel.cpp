@@ -12,14 +12,30 @@ namespace {
 // Kept only where it differs from the text, so that most texts cost no second copy.
 // ASCII text folds by its letters alone, which saves a fold of every row loaded.
 std::unique_ptr<std::string> FoldedOrNone(const std::string& text) {
-  bool upper = false;
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      std::string key = FoldForMatching(text);
-      if (key == text) return nullptr;
-      return std::make_unique<std::string>(std::move(key));
+  // Eight bytes at a time: any byte past ASCII, and any from 'A' to 'Z' (for ASCII
+  // bytes, adding 0x80 - 'A' sets a byte's top bit from 'A' on, adding 0x80 - 'Z' - 1
+  // from past 'Z' on, with no carry into the next byte).
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kTops = 0x8080808080808080ull;
+  bool upper = false, ascii = true;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    if (w & kTops) {
+      ascii = false;
+      break;
     }
+    upper |= ((w + (0x80 - 'A') * kOnes) & ~(w + (0x80 - 'Z' - 1) * kOnes) & kTops) != 0;
+  }
+  for (; ascii && i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    ascii = c < 0x80;
     upper |= c >= 'A' && c <= 'Z';
+  }
+  if (!ascii) {
+    std::string key = FoldForMatching(text);
+    if (key == text) return nullptr;
+    return std::make_unique<std::string>(std::move(key));
   }
   if (!upper) return nullptr;
   auto key = std::make_unique<std::string>(text);
