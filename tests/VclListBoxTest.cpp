@@ -335,6 +335,44 @@ TEST_F(VclListBoxTest, SelectedRowsWithAndWithoutTheWindow) {
   EXPECT_EQ(list->GetSelectedRows(), (std::vector<int>{2}));
 }
 
+// Without a window the selection is the rows' own: it follows rows inserted and
+// deleted before it, goes with the rows cleared, and is the window's once it exists
+// and again after it is gone.
+TEST_F(VclListBoxTest, TheSelectionFollowsItsRowsWithoutAWindow) {
+  for (bool multi : {false, true}) {
+    SCOPED_TRACE(multi ? "multiple" : "single");
+    list->SetMultiSelect(multi);
+    TStrings* items = list->GetItems();
+    items->SetCommaText("a,b,c,d,e");
+    if (multi) {
+      list->SetSelected(1, true);
+      list->SetSelected(3, true);
+    } else {
+      list->SetItemIndex(3);
+    }
+    const std::vector<int> before = multi ? std::vector<int>{1, 3} : std::vector<int>{3};
+    ASSERT_EQ(list->GetSelectedRows(), before);
+    items->Insert(0, "new");
+    EXPECT_EQ(list->GetSelectedRows(), multi ? (std::vector<int>{2, 4}) : std::vector<int>{4});
+    EXPECT_EQ(items->Get(list->GetSelectedRows().back()), "d");
+    items->Delete(0);
+    items->Delete(2);  // "c", between the selected rows
+    EXPECT_EQ(list->GetSelectedRows(), multi ? (std::vector<int>{1, 2}) : std::vector<int>{2});
+    EXPECT_EQ(items->Get(list->GetSelectedRows().back()), "d");
+    ShowForm();
+    EXPECT_EQ(list->GetSelectedRows(), multi ? (std::vector<int>{1, 2}) : std::vector<int>{2});
+    form->Hide();
+    list->DestroyHandle();
+    ASSERT_FALSE(list->HandleAllocated());
+    EXPECT_EQ(list->GetSelectedRows(), multi ? (std::vector<int>{1, 2}) : std::vector<int>{2});
+    items->Clear();
+    EXPECT_EQ(list->GetSelCount(), 0);
+    items->SetCommaText("a,b,c,d,e");
+    EXPECT_EQ(list->GetSelCount(), 0);
+    EXPECT_FALSE(list->GetSelected(2));
+  }
+}
+
 TEST_F(VclListBoxTest, SingleSelection) {
   list->GetItems()->SetCommaText("a,b,c,d");
   list->SetItemIndex(2);  // remembered until there is a window

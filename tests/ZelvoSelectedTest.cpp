@@ -154,7 +154,10 @@ TEST_F(ZelvoSelectedTest, ARowOutsideTheItemsRaisesTheListsIndexError) {
                    (multi ? " multi" : " single"));
       Fill(multi);
       if (windowed) ShowList();
+      // The items were loaded anew, so the previous case's text selects nothing now.
+      combo->SetText("");
       combo->SetText("Banana");
+      ASSERT_EQ(Reported(), std::vector<int>{1});
       for (int row : {-1, 5, 100}) {
         EXPECT_THROW(combo->GetSelected(row), vcl::EListError) << row;
         EXPECT_THROW(combo->SetSelected(row, true), vcl::EListError) << row;

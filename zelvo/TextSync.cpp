@@ -74,18 +74,12 @@ void TCustomZelvo::SyncListFromText() {
     queries.reserve(entries.size());
     for (auto& [key, e] : entries) queries.emplace_back(std::move(e.text), e.count);
     std::vector<int> chosen = items->LastMatchesOfEach(queries);
-    // Rows are set from the bottom up, so the caret ends on the first chosen row. A list
-    // without a window moves no caret and keeps its selected rows ascending: it is
-    // cleared from the last row and set from the first, each at the end of what it keeps.
+    // Rows are set from the bottom up, so the caret ends on the first chosen row.
     std::sort(chosen.begin(), chosen.end(), std::greater<int>());
     std::vector<int> unchosen;
     for (int r : FListBox->GetSelectedRows())
       if (!std::binary_search(chosen.begin(), chosen.end(), r, std::greater<int>()))
         unchosen.push_back(r);
-    if (!FListBox->HandleAllocated()) {
-      std::reverse(unchosen.begin(), unchosen.end());
-      std::reverse(chosen.begin(), chosen.end());
-    }
     FListBox->SelectRows(unchosen, false);
     FListBox->SelectRows(chosen, true);
     if (!text.empty() && chosen.empty()) {

@@ -159,10 +159,8 @@ class TCustomListBox : public TWinControl {
   TBorderStyle FBorderStyle = bsSingle;
   int FColumns = 0;
   int FTabWidth = 0;
-  // Kept across a recreated window.
-  int FSaveItemIndex = -1;
+  // Kept across a recreated window (the selection is the rows' own).
   int FSaveTopIndex = 0;
-  std::vector<int> FSaveSelected;
 
   friend class TListBoxStrings;
 };

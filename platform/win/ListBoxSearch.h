@@ -40,8 +40,9 @@ constexpr UINT LB_SETSELROWS = 0x01C1;
 
 // Makes the window work on the rows of the win::ListModel at lParam (nullptr: its own rows
 // again) instead of copying them: the model stays its owner's, who keeps it
-// alive until the window is destroyed or given another. The window takes its selection
-// mode to the model, with nothing selected, and shows its first rows. LB_OKAY.
+// alive until the window is destroyed or given another. A model in the window's
+// selection mode keeps its selection, caret and anchor; any other takes the window's
+// mode with nothing selected. The window shows its first rows. LB_OKAY.
 constexpr UINT LB_SETMODEL = 0x01C3;
 
 }  // namespace win

@@ -17,6 +17,17 @@ namespace {
 [[noreturn]] void RowOutOfBounds(int Index) {
   throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
+
+SelectionMode ModeFor(bool multiSelect, bool extendedSelect) {
+  if (!multiSelect) return SelectionMode::kSingle;
+  return extendedSelect ? SelectionMode::kExtended : SelectionMode::kMultiple;
+}
+
+// The row of a single selection, which also takes the caret as the window's would.
+void SelectOne(ListModel& model, int index) {
+  model.SetCurSel(index);
+  if (model.Valid(index)) model.SetCaret(index);
+}
 }  // namespace
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
@@ -62,30 +73,27 @@ void TCustomListBox::CreateWnd() {
   // made; the stored height is what that answer starts from.
   if (FStyle == lbOwnerDrawFixed)
     SendMessage(FHandle, LB_SETITEMHEIGHT, 0, MAKELPARAM(FItemHeight, 0));
-  // The window works on the items' rows themselves.
-  SendMessage(FHandle, LB_SETMODEL, 0, reinterpret_cast<LPARAM>(&FItems->GetModel()));
-  if (FMultiSelect) {
-    for (int i : FSaveSelected) SendMessage(FHandle, LB_SETSEL, TRUE, i);
-    if (FSaveItemIndex >= 0) SendMessage(FHandle, LB_SETCARETINDEX, FSaveItemIndex, 0);
-  } else if (FSaveItemIndex >= 0) {
-    SendMessage(FHandle, LB_SETCURSEL, static_cast<WPARAM>(FSaveItemIndex), 0);
+  // The window works on the items' rows themselves, and on their selection: it is in
+  // the mode the window's style gives, so the window keeps it.
+  ListModel& model = FItems->GetModel();
+  SendMessage(FHandle, LB_SETMODEL, 0, reinterpret_cast<LPARAM>(&model));
+  // Rows selected without a window moved no caret; the window puts the anchor, and the
+  // caret when there is none, on the last selected row, as though they had been selected
+  // in it from the first row down.
+  if (FMultiSelect && model.SelectedCount() > 0) {
+    const int last = model.LastSelected();
+    model.SetAnchor(last);
+    if (model.Caret() < 0) model.SetCaret(last);
   }
   SendMessage(FHandle, LB_SETTOPINDEX, static_cast<WPARAM>(FSaveTopIndex), 0);
-  FSaveSelected.clear();
-  FSaveItemIndex = -1;
   FSaveTopIndex = 0;
 }
 
 void TCustomListBox::DestroyWnd() {
-  FSaveItemIndex = GetItemIndex();
   FSaveTopIndex = GetTopIndex();
-  FSaveSelected.clear();
-  if (FMultiSelect) {
-    const int n = FItems->GetCount();
-    for (int i = 0; i < n; ++i)
-      if (SendMessage(FHandle, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
-        FSaveSelected.push_back(i);
-  }
+  // The selection stays with the rows. The row that showed the focus rectangle keeps the
+  // caret, as the first row of a list without a caret shows it.
+  if (FMultiSelect && GetItemIndex() >= 0) FItems->GetModel().SetCaret(GetItemIndex());
   FCanvas->FreeHandle();
   TWinControl::DestroyWnd();
 }
@@ -132,15 +140,24 @@ void TCustomListBox::CMCtl3DChanged(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // Selection
 
+// Without a window the selection is the rows' own, read and set in the same terms.
+
 int TCustomListBox::GetItemIndex() {
-  if (!HandleAllocated()) return FSaveItemIndex;
+  if (!HandleAllocated()) {
+    const ListModel& model = FItems->GetModel();
+    return FMultiSelect ? model.Caret() : model.CurSel();
+  }
   if (FMultiSelect) return static_cast<int>(SendMessage(FHandle, LB_GETCARETINDEX, 0, 0));
   return static_cast<int>(SendMessage(FHandle, LB_GETCURSEL, 0, 0));
 }
 
 void TCustomListBox::SetItemIndex(int Value) {
   if (!HandleAllocated()) {
-    FSaveItemIndex = Value < 0 || Value >= FItems->GetCount() ? -1 : Value;
+    ListModel& model = FItems->GetModel();
+    if (FMultiSelect)
+      model.SetCaret(Value);
+    else
+      SelectOne(model, model.Valid(Value) ? Value : -1);
     return;
   }
   if (GetItemIndex() == Value) return;
@@ -152,10 +169,7 @@ void TCustomListBox::SetItemIndex(int Value) {
 
 bool TCustomListBox::GetSelected(int Index) {
   if (Index < 0 || Index >= FItems->GetCount()) RowOutOfBounds(Index);
-  if (!HandleAllocated()) {
-    if (FMultiSelect) return std::binary_search(FSaveSelected.begin(), FSaveSelected.end(), Index);
-    return FSaveItemIndex == Index;
-  }
+  if (!HandleAllocated()) return FItems->GetModel().IsSelected(Index);
   return SendMessage(FHandle, LB_GETSEL, static_cast<WPARAM>(Index), 0) > 0;
 }
 
@@ -165,17 +179,13 @@ void TCustomListBox::SetSelected(int Index, bool Value) {
   const bool windowChecks = HandleAllocated() && FMultiSelect;
   if (Index < 0 || (!windowChecks && Index >= FItems->GetCount())) RowOutOfBounds(Index);
   if (!HandleAllocated()) {
-    if (FMultiSelect) {
-      // Kept ascending, so that setting every row of a long list stays cheap.
-      auto at = std::lower_bound(FSaveSelected.begin(), FSaveSelected.end(), Index);
-      const bool present = at != FSaveSelected.end() && *at == Index;
-      if (Value && !present) FSaveSelected.insert(at, Index);
-      if (!Value && present) FSaveSelected.erase(at);
-    } else if (Value) {
-      FSaveItemIndex = Index;
-    } else if (FSaveItemIndex == Index) {
-      FSaveItemIndex = -1;
-    }
+    ListModel& model = FItems->GetModel();
+    if (FMultiSelect)
+      model.SetSelected(Index, Value);  // no focus rectangle shows, so no caret moves
+    else if (Value)
+      SelectOne(model, Index);
+    else if (model.CurSel() == Index)
+      model.SetCurSel(-1);
     return;
   }
   if (FMultiSelect) {
@@ -201,10 +211,7 @@ void TCustomListBox::SelectRows(const std::vector<int>& Rows, bool Value) {
 }
 
 int TCustomListBox::GetSelCount() {
-  if (!HandleAllocated()) {
-    if (FMultiSelect) return static_cast<int>(FSaveSelected.size());
-    return FSaveItemIndex >= 0 ? 1 : 0;
-  }
+  if (!HandleAllocated()) return FItems->GetModel().SelectedCount();
   if (!FMultiSelect) return GetItemIndex() >= 0 ? 1 : 0;
   return static_cast<int>(SendMessage(FHandle, LB_GETSELCOUNT, 0, 0));
 }
@@ -214,13 +221,7 @@ std::vector<int> TCustomListBox::GetSelectedRows() {
   std::vector<int> rows;
   if (count <= 0) return rows;
   if (!FMultiSelect) return {GetItemIndex()};
-  if (!HandleAllocated()) {
-    // The kept selection is ascending; rows past the end are no rows.
-    const int n = FItems->GetCount();
-    for (int r : FSaveSelected)
-      if (r < n) rows.push_back(r);
-    return rows;
-  }
+  if (!HandleAllocated()) return FItems->GetModel().SelectedIndexes(static_cast<std::size_t>(count));
   // The window gives them in one message.
   rows.resize(static_cast<std::size_t>(count));
   const auto got = SendMessage(FHandle, LB_GETSELITEMS, static_cast<WPARAM>(count),
@@ -247,16 +248,41 @@ void TCustomListBox::Clear() { FItems->Clear(); }
 // ---------------------------------------------------------------------------
 // Settings that the window takes at creation
 
+// A new selection mode keeps the row with the caret (multiple selection) or the
+// selected row (single), each becoming the other. Shown in a window, the selected row
+// of a single selection stays selected in the multiple one.
 void TCustomListBox::SetMultiSelect(bool Value) {
   if (FMultiSelect == Value) return;
+  ListModel& model = FItems->GetModel();
+  const int selected = model.CurSel();
+  // A window tells the row with its focus rectangle (multiple) or its caret (single).
+  int index = GetItemIndex();
+  if (HandleAllocated())
+    index = Value ? static_cast<int>(SendMessage(FHandle, LB_GETCARETINDEX, 0, 0)) : model.Caret();
   FMultiSelect = Value;
-  FSaveSelected.clear();
+  model.SetMode(ModeFor(FMultiSelect, FExtendedSelect));
+  if (FMultiSelect) {
+    model.SetCaret(index);
+    if (HandleAllocated() && selected >= 0) model.SetSelected(selected, true);
+  } else {
+    SelectOne(model, index);
+  }
   RecreateWnd();
 }
 
+// Multiple and extended selection keep the rows, the caret and the anchor.
 void TCustomListBox::SetExtendedSelect(bool Value) {
   if (FExtendedSelect == Value) return;
   FExtendedSelect = Value;
+  if (FMultiSelect) {
+    ListModel& model = FItems->GetModel();
+    const std::vector<int> rows = model.SelectedIndexes(static_cast<std::size_t>(model.Count()));
+    const int caret = model.Caret(), anchor = model.Anchor();
+    model.SetMode(ModeFor(FMultiSelect, FExtendedSelect));
+    for (int r : rows) model.SetSelected(r, true);
+    model.SetCaret(caret);
+    model.SetAnchor(anchor);
+  }
   RecreateWnd();
 }
 

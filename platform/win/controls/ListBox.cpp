@@ -259,7 +259,8 @@ void State::Adopt(ListModel* adopted) {
   if (model != &own) GiveBack(*model, *this);
   model = adopted ? adopted : &own;
   model->SetObserver(this);
-  model->SetMode(ModeOf(style));
+  // A model in the window's mode keeps its selection; any other starts with none.
+  if (model->Mode() != ModeOf(style)) model->SetMode(ModeOf(style));
   top = 0;
   RowsReset();
 }

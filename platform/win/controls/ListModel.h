@@ -95,6 +95,7 @@ class ListModel {
   std::vector<int> SelectedIndexes(std::size_t max) const {
     return selection_.SelectedIndexes(max);
   }
+  int LastSelected() const { return selection_.LastSelected(); }
   int Caret() const { return selection_.Caret(); }
   void SetCaret(int index) { selection_.SetCaret(index); }
   int Anchor() const { return selection_.Anchor(); }

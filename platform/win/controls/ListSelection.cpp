@@ -128,4 +128,11 @@ std::vector<int> ListSelection::SelectedIndexes(std::size_t max) const {
   return out;
 }
 
+int ListSelection::LastSelected() const {
+  if (!MultiSelect()) return curSel_;
+  for (std::size_t k = bits_.size(); k-- > 0;)
+    if (bits_[k] != 0) return static_cast<int>(k * 64 + 63 - std::countl_zero(bits_[k]));
+  return -1;
+}
+
 }  // namespace win

@@ -40,6 +40,8 @@ class ListSelection {
   void SetRange(int first, int last, bool selected);
   void ClearSelection();
   std::vector<int> SelectedIndexes(std::size_t max) const;
+  // The last selected row; -1 for none.
+  int LastSelected() const;
 
   // The caret (focus rectangle) and anchor rows; -1 for none.
   int Caret() const { return caret_; }
