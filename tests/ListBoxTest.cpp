@@ -86,8 +86,9 @@ TEST_F(ListBoxTest, AWindowWorksOnTheModelItIsGivenUntilItGoes) {
   EXPECT_EQ(model.Item(0).text, "one");
 }
 
-// A window that gave its model over to another one leaves it alone when it turns to
-// other rows or goes: the other keeps the model's row heights and hears of its changes.
+// A window whose model another one took over goes back to rows of its own, and leaves
+// the model alone when it turns to other rows or goes: the other keeps the model's row
+// heights and hears of its changes.
 TEST_F(ListBoxTest, AWindowLeavesAModelThatAnotherWindowTookOver) {
   for (bool destroyed : {false, true}) {
     SCOPED_TRACE(destroyed ? "the first window destroyed" : "the first window given its own rows");
@@ -98,6 +99,10 @@ TEST_F(ListBoxTest, AWindowLeavesAModelThatAnotherWindowTookOver) {
     HWND second = MakeList(LBS_OWNERDRAWVARIABLE, 0);
     SendMessage(first, LB_SETMODEL, 0, reinterpret_cast<LPARAM>(&model));
     SendMessage(second, LB_SETMODEL, 0, reinterpret_cast<LPARAM>(&model));
+    // The first went back to rows of its own, rather than show rows it hears nothing of.
+    EXPECT_EQ(SendMessage(first, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessage(first, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("its own")), 0);
+    EXPECT_EQ(model.Count(), 3);
     if (destroyed)
       DestroyWindow(first);
     else

@@ -39,8 +39,9 @@ struct LBROWS {
 constexpr UINT LB_SETSELROWS = 0x01C1;
 
 // Makes the window work on the rows of the win::ListModel at lParam (nullptr: its own rows
-// again) instead of copying them: the model stays its owner's, who keeps it
-// alive until the window is destroyed or given another. A model in the window's
+// again) instead of copying them: the model stays its owner's, who keeps it alive until
+// the window is destroyed or given another. A model works with one window at a time: a
+// window that worked on it goes back to rows of its own. A model in the window's
 // selection mode keeps its selection, caret and anchor; any other takes the window's
 // mode with nothing selected. The window shows its first rows. LB_OKAY.
 constexpr UINT LB_SETMODEL = 0x01C3;

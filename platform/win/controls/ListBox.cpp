@@ -257,6 +257,10 @@ State::~State() {
 
 void State::Adopt(ListModel* adopted) {
   if (model != &own) GiveBack(*model, *this);
+  // One window works on a model at a time: one that worked on it goes back to its own
+  // rows rather than go on showing rows it is no longer told about.
+  if (adopted && adopted->Observer() && adopted->Observer() != this)
+    adopted->Observer()->ModelTaken();
   model = adopted ? adopted : &own;
   model->SetObserver(this);
   // A model in the window's mode keeps its selection; any other starts with none.

@@ -46,6 +46,7 @@ struct State final : ListObserver {
   void RowErased(int index) override;
   void RowChanged(int index) override;
   void RowsReset() override;
+  void ModelTaken() override { Adopt(nullptr); }
 
   bool Variable() const;
   bool OwnerDraw() const;

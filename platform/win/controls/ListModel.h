@@ -32,6 +32,9 @@ class ListObserver {
   virtual void RowChanged(int index) = 0;
   // Every row went, or the rows were put in a new order.
   virtual void RowsReset() = 0;
+  // Another observer took the model over; this one is told of its changes no more and
+  // lets it go (a window goes back to rows of its own).
+  virtual void ModelTaken() {}
 
  protected:
   ~ListObserver() = default;
