@@ -106,8 +106,7 @@ struct Control {
 };
 
 // Runs a load probe for `n` items: its load time in ms and peak RSS in kB.
-bool Probe(const std::string& program, int n, double& ms, long& peakKb,
-           const char* options = "") {
+bool Probe(const std::string& program, int n, double& ms, long& peakKb, const char* options = "") {
   const std::string command = "'" + program + "' " + std::to_string(n) + options;
   FILE* out = popen(command.c_str(), "r");
   if (!out) return false;

@@ -381,7 +381,8 @@ TEST(ListModel, TheIndexIsMadeWhenItPays) {
     std::vector<int> rows;
   };
   std::vector<Want> wants;
-  for (int i = 0; i < 100; ++i) wants.push_back({"row " + std::to_string(i * 25), 1, {2500 + i * 25}});
+  for (int i = 0; i < 100; ++i)
+    wants.push_back({"row " + std::to_string(i * 25), 1, {2500 + i * 25}});
   wants.push_back({"row 7", 3, {2507, 7}});  // only two rows have it
   wants.push_back({"row 7", 1, {2507}});     // each query is answered on its own
   wants.push_back({"row 9", 0, {}});

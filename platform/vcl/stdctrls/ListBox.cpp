@@ -140,7 +140,8 @@ void TCustomListBox::CMCtl3DChanged(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // Selection
 
-// Without a window the selection is the rows' own, read and set in the same terms.
+// The selection is the rows' own: read from them with or without the window, and set
+// through the window while there is one, so that it repaints and tells of the change.
 
 int TCustomListBox::GetItemIndex() {
   if (!HandleAllocated()) {
@@ -169,8 +170,7 @@ void TCustomListBox::SetItemIndex(int Value) {
 
 bool TCustomListBox::GetSelected(int Index) {
   if (Index < 0 || Index >= FItems->GetCount()) RowOutOfBounds(Index);
-  if (!HandleAllocated()) return FItems->GetModel().IsSelected(Index);
-  return SendMessage(FHandle, LB_GETSEL, static_cast<WPARAM>(Index), 0) > 0;
+  return FItems->GetModel().IsSelected(Index);
 }
 
 void TCustomListBox::SetSelected(int Index, bool Value) {
@@ -210,24 +210,13 @@ void TCustomListBox::SelectRows(const std::vector<int>& Rows, bool Value) {
   for (int r : Rows) SetSelected(r, Value);
 }
 
-int TCustomListBox::GetSelCount() {
-  if (!HandleAllocated()) return FItems->GetModel().SelectedCount();
-  if (!FMultiSelect) return GetItemIndex() >= 0 ? 1 : 0;
-  return static_cast<int>(SendMessage(FHandle, LB_GETSELCOUNT, 0, 0));
-}
+int TCustomListBox::GetSelCount() { return FItems->GetModel().SelectedCount(); }
 
 std::vector<int> TCustomListBox::GetSelectedRows() {
-  const int count = GetSelCount();
-  std::vector<int> rows;
-  if (count <= 0) return rows;
-  if (!FMultiSelect) return {GetItemIndex()};
-  if (!HandleAllocated()) return FItems->GetModel().SelectedIndexes(static_cast<std::size_t>(count));
-  // The window gives them in one message.
-  rows.resize(static_cast<std::size_t>(count));
-  const auto got = SendMessage(FHandle, LB_GETSELITEMS, static_cast<WPARAM>(count),
-                               reinterpret_cast<LPARAM>(rows.data()));
-  rows.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
-  return rows;
+  const ListModel& model = FItems->GetModel();
+  if (!FMultiSelect)
+    return model.CurSel() >= 0 ? std::vector<int>{model.CurSel()} : std::vector<int>{};
+  return model.SelectedIndexes(static_cast<std::size_t>(model.SelectedCount()));
 }
 
 int TCustomListBox::GetTopIndex() {
