@@ -240,7 +240,11 @@ void ListModel::FindLastOfEach(LastQuery* queries, std::size_t n) const {
   // last row, as a lookup of every row's key in a small table of the wanted keys: that
   // costs what folding and hashing the rows once would, where making the index costs
   // twice that. The walk counts towards the index like any other.
-  if (UseIndex()) return index_.FindLastOfEach(queries, n);
+  // Made for many keys, the index is made whole in one pass: they would ask for most of
+  // its tables one by one.
+  constexpr std::size_t kManyKeys = 64;
+  if (!index_.Built() && walked_ >= items_.size()) index_.Build(n >= kManyKeys);
+  if (index_.Built()) return index_.FindLastOfEach(queries, n);
   // The wanted keys by hash, in open addressing, and a bit per hash value's top bits in
   // front of it, small enough to stay in the nearest cache: most rows are wanted by no
   // query, and for them the one bit answers.
