@@ -422,10 +422,22 @@ int main(int argc, char** argv) {
                 [&](Control& c) { c.combo->SetText(target); }),
         floor, 3);
     const std::string text = CommaEntries(10000, n);
+    const double hashFloor = HashFloor(items, text);
     Row("10,000 comma entries on a fresh list",
         FirstMs([&] { return std::make_unique<Control>(items, vcl::csDropDownList, true); },
                 [&](Control& c) { c.combo->SetText(text); }),
-        HashFloor(items, text), 1);
+        hashFloor, 1);
+    // The first walks the rows; the second makes the index, which the later ones use.
+    InfoRow("the same the second time (the index made)",
+            FirstMs(
+                [&] {
+                  auto c = std::make_unique<Control>(items, vcl::csDropDownList, true);
+                  c->combo->SetText(text);
+                  c->combo->SetText("");
+                  return c;
+                },
+                [&](Control& c) { c.combo->SetText(text); }),
+            hashFloor);
   }
   if (all) {
     // Loading and peak memory, each in a child process of its own.
