@@ -2,7 +2,8 @@
 // linear scan that case-folds the same strings. Prints each time, the floor and the
 // ratio. Run: build-bench/bench/zelvo_match_bench [items] [--baseline PROBE]
 // [--against MATCH_BENCH] (default 1,000,000 items). Loading time and peak memory come
-// from the load probe, run as a child process (its peak RSS is its own); with
+// from the load probe, run as a child process (its peak RSS is its own; the median of
+// three runs, as for the GTK peer's figures); with
 // --baseline, the same probe built from another tree runs too and the figures are
 // compared with it. With --against, this benchmark built from another tree runs first,
 // and every row the two print alike is compared with its figure there. With --gtk, the
@@ -105,14 +106,27 @@ struct Control {
   double loadMs = 0;
 };
 
-// Runs a load probe for `n` items: its load time in ms and peak RSS in kB.
+// Runs a load probe for `n` items three times: the median of its load times in ms and of
+// its peak RSS in kB. Each run is a process of its own, which pays for its memory anew.
 bool Probe(const std::string& program, int n, double& ms, long& peakKb, const char* options = "") {
   const std::string command = "'" + program + "' " + std::to_string(n) + options;
-  FILE* out = popen(command.c_str(), "r");
-  if (!out) return false;
-  long before = 0;
-  const bool ok = std::fscanf(out, "%lf %ld %ld", &ms, &peakKb, &before) == 3;
-  return pclose(out) == 0 && ok;
+  std::vector<double> times;
+  std::vector<long> peaks;
+  for (int run = 0; run < 3; ++run) {
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return false;
+    double t = 0;
+    long peak = 0, before = 0;
+    const bool ok = std::fscanf(out, "%lf %ld %ld", &t, &peak, &before) == 3;
+    if (pclose(out) != 0 || !ok) return false;
+    times.push_back(t);
+    peaks.push_back(peak);
+  }
+  std::sort(times.begin(), times.end());
+  std::sort(peaks.begin(), peaks.end());
+  ms = times[1];
+  peakKb = peaks[1];
+  return true;
 }
 
 // Runs the benchmark built from another tree at `n` items; its rows' figures by name.
@@ -299,15 +313,26 @@ int main(int argc, char** argv) {
     std::printf("the benchmark to compare with did not run\n");
     return 1;
   }
-  double peer[5] = {};  // GTK's load, first open, open again, first search, comma text
+  // GTK's load, first open, open again, first search, comma text: each the median of three
+  // runs of the peer, as the load probe's figures are.
+  double peer[5] = {};
   if (!gtk.empty()) {
     const std::string command = "'" + gtk + "' " + std::to_string(n);
-    FILE* out = popen(command.c_str(), "r");
-    const bool read = out && std::fscanf(out, "%lf %lf %lf %lf %lf", &peer[0], &peer[1], &peer[2],
-                                         &peer[3], &peer[4]) == 5;
-    if (!out || pclose(out) != 0 || !read) {
-      std::printf("the GTK 4 peer did not run (it needs a display)\n");
-      return 1;
+    std::vector<double> runs[5];
+    for (int run = 0; run < 3; ++run) {
+      double f[5] = {};
+      FILE* out = popen(command.c_str(), "r");
+      const bool read =
+          out && std::fscanf(out, "%lf %lf %lf %lf %lf", &f[0], &f[1], &f[2], &f[3], &f[4]) == 5;
+      if (!out || pclose(out) != 0 || !read) {
+        std::printf("the GTK 4 peer did not run (it needs a display)\n");
+        return 1;
+      }
+      for (int k = 0; k < 5; ++k) runs[k].push_back(f[k]);
+    }
+    for (int k = 0; k < 5; ++k) {
+      std::sort(runs[k].begin(), runs[k].end());
+      peer[k] = runs[k][1];
     }
   }
   const std::vector<std::string> items = Items(n);
