@@ -20,6 +20,7 @@
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Label.h"
+#include "platform/vcl/ListBox.h"
 #include "platform/win/Win.h"
 #include "tests/AccessibilityFixture.h"
 
@@ -650,6 +651,36 @@ TEST(AccessibleText, PiecesAtBeforeAndAfterAnOffsetCountCharacters) {
     EXPECT_EQ(end, c.end);
     EXPECT_EQ(Piece(c.text, start, end), c.piece);
   }
+}
+
+// A plain list box, as the file dialog's folder list is: a row the keys select is told
+// to a reader as selected, the list's selection as changed, and the row as focused.
+TEST_F(Accessibility, APlainListTellsTheRowTheKeysSelect) {
+  auto* list = new TListBox(form);
+  list->SetParent(form);
+  list->SetBounds(8, 8, 120, 80);
+  list->GetItems()->SetCommaText("alpha,beta,gamma");
+  list->SetItemIndex(0);
+  list->SetFocus();
+  session.RunUntilIdle();
+  TAccessible* acc = Of(list);
+  ASSERT_EQ(acc->GetChildCount(), 3);
+  ASSERT_TRUE(acc->GetChild(0)->HasState(asSelected));  // the reader holds the current row
+  sink.Take();
+  session.GetRobot().Key(win::VK_DOWN);
+  session.RunUntilIdle();
+  ASSERT_EQ(list->GetItemIndex(), 1);
+  const std::vector<Recorded> events = sink.Take();
+  auto told = [&](TAccessibleEvent event, int row, bool value = true) {
+    return std::any_of(events.begin(), events.end(), [&](const Recorded& r) {
+      return r.event == event && r.source == acc->GetChild(row) &&
+             (event != aeStateChanged || (r.state == asSelected && r.value == value));
+    });
+  };
+  EXPECT_TRUE(told(aeStateChanged, 0, false));
+  EXPECT_TRUE(told(aeStateChanged, 1, true));
+  EXPECT_TRUE(Has(events, aeSelectionChanged, acc));
+  EXPECT_TRUE(told(aeFocus, 1));
 }
 
 class AccessibleEdit : public Accessibility {

@@ -320,6 +320,12 @@ TRect TListItemAccessible::GetScreenBounds() {
   return Bounds(topLeft.x, topLeft.y, r.right - r.left, r.bottom - r.top);
 }
 
-TAccessible* TCustomListBox::CreateAccessible() { return new TListBoxAccessible(this); }
+TAccessible* TCustomListBox::CreateAccessible() {
+  // What is selected when a reader first meets the list: the changes the keys and the
+  // mouse make from then on are told (on LBN_SELCHANGE).
+  auto* rows = new TListBoxAccessible(this);
+  rows->SelectionChanged();
+  return rows;
+}
 
 }  // namespace vcl

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/win/ListBox.h"
 #include "platform/win/ListBoxSearch.h"
 
@@ -120,6 +121,10 @@ void TCustomListBox::Dispatch(TMessage& Message) {
 void TCustomListBox::CNCommand(TMessage& Message) {
   switch (TWMCommand(Message).NotifyCode()) {
     case LBN_SELCHANGE:
+      // The keys or the mouse changed the selection: a screen reader hears of the rows
+      // selected and the row now current before the program's handler runs.
+      if (auto* rows = dynamic_cast<TListBoxAccessible*>(FindAccessible()))
+        rows->SelectionChanged();
       Click();
       break;
     case LBN_DBLCLK:
