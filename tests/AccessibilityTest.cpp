@@ -683,6 +683,38 @@ TEST_F(Accessibility, APlainListTellsTheRowTheKeysSelect) {
   EXPECT_TRUE(told(aeFocus, 1));
 }
 
+// A list past a thousand rows manages its descendants (a reader asks for the rows it
+// reads rather than walk them all); crossing that line either way is told.
+TEST_F(Accessibility, AListTellsWhenItStartsAndStopsManagingItsRows) {
+  auto* list = new TListBox(form);
+  list->SetParent(form);
+  TStrings* items = list->GetItems();
+  for (int i = 0; i < 1000; ++i) items->Add("row " + std::to_string(i));
+  TAccessible* acc = Of(list);
+  ASSERT_FALSE(acc->HasState(asManagesDescendants));
+  auto told = [&](bool value) {
+    const std::vector<Recorded> events = sink.Take();
+    return std::count_if(events.begin(), events.end(), [&](const Recorded& r) {
+      return r.event == aeStateChanged && r.source == acc && r.state == asManagesDescendants &&
+             r.value == value;
+    });
+  };
+  sink.Take();
+  items->Add("row 1000");
+  EXPECT_TRUE(acc->HasState(asManagesDescendants));
+  EXPECT_EQ(told(true), 1);
+  items->Add("row 1001");
+  EXPECT_EQ(told(true), 0);
+  items->Delete(0);
+  items->Delete(0);
+  EXPECT_FALSE(acc->HasState(asManagesDescendants));
+  EXPECT_EQ(told(false), 1);
+  items->Add("again");
+  EXPECT_EQ(told(true), 1);
+  items->Clear();
+  EXPECT_EQ(told(false), 1);
+}
+
 class AccessibleEdit : public Accessibility {
  protected:
   void SetUp() override {

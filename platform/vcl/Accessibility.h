@@ -362,6 +362,9 @@ class TListBoxAccessible : public TControlAccessible {
   void ItemMoved(int From, int To);
   void ItemsExchanged(int Index1, int Index2);
   void ItemsCleared();
+  // After rows came or went: a list grown past the rows a reader walks tells that it
+  // manages its descendants now, one shrunk back that it does not.
+  void RowCountChanged();
 
   // Tells the sink of the rows renamed since it was last told, and of the showing
   // states that changed.
@@ -398,6 +401,7 @@ class TListBoxAccessible : public TControlAccessible {
   int FAnnouncedCurrent = -1;
   int FAnnouncedCurrentAt = -1;  // its row then, not followed
   bool FSelectionKnown = false;
+  bool FManagesTold = false;  // the manages-descendants state as the sink last heard of it
 };
 
 class TListItemAccessible : public TAccessible {

@@ -13,7 +13,10 @@ namespace vcl {
 // --- TListBoxAccessible
 
 TListBoxAccessible::TListBoxAccessible(TCustomListBox* ListBox)
-    : TControlAccessible(ListBox), FListBox(ListBox), FShowingTold(HasState(asShowing)) {}
+    : TControlAccessible(ListBox),
+      FListBox(ListBox),
+      FShowingTold(HasState(asShowing)),
+      FManagesTold(GetRowCount() > kWalkedRows) {}
 
 TListBoxAccessible::~TListBoxAccessible() { FRows.clear(); }
 
@@ -83,6 +86,14 @@ void TListBoxAccessible::ItemInserted(int Index) {
   Renumber(FRows, shift);
   for (auto& [row, item] : FRows) item->FRow = row;
   if (AccessibilityActive()) TellChild(aeChildAdded, Index, nullptr);
+  RowCountChanged();
+}
+
+void TListBoxAccessible::RowCountChanged() {
+  const bool manages = GetRowCount() > kWalkedRows;
+  if (manages == FManagesTold || !AccessibilityActive()) return;
+  FManagesTold = manages;
+  NotifyAccessibleState(this, asManagesDescendants, manages);
 }
 
 void TListBoxAccessible::ItemDeleted(int Index) {

@@ -97,11 +97,13 @@ void TListBoxStrings::Delete(int Index) {
   CheckIndex(Index);
   if (TListBoxAccessible* rows = RowObjects()) rows->ItemDeleted(Index);
   FModel->Erase(Index);
+  if (TListBoxAccessible* rows = RowObjects()) rows->RowCountChanged();
 }
 
 void TListBoxStrings::Clear() {
   if (TListBoxAccessible* rows = RowObjects()) rows->ItemsCleared();
   FModel->Clear();
+  if (TListBoxAccessible* rows = RowObjects()) rows->RowCountChanged();
 }
 
 void TListBoxStrings::Move(int CurIndex, int NewIndex) {
