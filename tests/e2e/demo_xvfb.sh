@@ -84,9 +84,9 @@ start_demo() {
   demo_pid=$!
 }
 start_demo
-# Now and then a fresh Xvfb refuses the program's first connection although it already
-# answered xdotool; the program then says so and runs headless. Such a start is tried
-# again (at most twice); any other early end fails below.
+# A fresh Xvfb that reset after xdotool's probe refused the program's first connection
+# now and then (the server now runs with -noreset); the program then says so and runs
+# headless. Such a start is tried again (at most twice); any other early end fails below.
 for attempt in 1 2; do
   sleep 1
   kill -0 "$demo_pid" 2>/dev/null && break
@@ -185,6 +185,17 @@ wait_for 30 "Zelvo2 to show its choice selected" \
 open_popup
 xdotool mousemove --sync 900 700 click 1
 wait_for 30 "the popup to close after a click on the desktop" popup_gone
+
+# A press on the desktop held until the popup has closed: its release goes to the
+# desktop, which the program never sees, and the next click on the drop button still
+# opens the popup (a lost release must not cost the next press).
+open_popup
+xdotool mousemove --sync 900 700 mousedown 1
+wait_for 30 "the popup to close at a press on the desktop" popup_gone
+xdotool mouseup 1
+open_popup
+xdotool mousemove --sync 900 700 click 1
+wait_for 30 "the popup to close after another click on the desktop" popup_gone
 
 # A row dragged out of the popup (past its right edge, into the desktop) and back
 # onto the third row: the drag goes on outside, the first item moves to the third

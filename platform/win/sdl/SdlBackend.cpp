@@ -191,10 +191,23 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height,
 // comes out of the queue.
 int SDLCALL SdlBackend::WatchX11(void* self, SDL_Event* event) {
   auto* b = static_cast<SdlBackend*>(self);
-  if (event->type != SDL_SYSWMEVENT || !b->grabbed_) return 0;
+  if (event->type != SDL_SYSWMEVENT) return 0;
   const SDL_SysWMmsg* msg = event->syswm.msg;
   if (!msg || msg->subsystem != SDL_SYSWM_X11) return 0;
   const XEvent& x = msg->msg.x11.event;
+  // A press of a button SDL still holds down: a press that closed a popup had its
+  // release go to whatever was under the pointer once the popup's grab ended, and SDL,
+  // which never saw it, takes the next press of that button for no change and drops
+  // it. The press is kept, and handled when its event comes out of the queue.
+  if (x.type == ButtonPress && x.xbutton.button >= 1 && x.xbutton.button <= 3 &&
+      (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(x.xbutton.button))) {
+    b->lostPress_.pending = true;
+    b->lostPress_.serial = x.xbutton.serial;
+    b->lostPress_.time = x.xbutton.time;
+    b->lostPress_.button = static_cast<unsigned char>(x.xbutton.button);
+    b->lostPress_.at = POINT{b->FromHost(x.xbutton.x_root), b->FromHost(x.xbutton.y_root)};
+  }
+  if (!b->grabbed_) return 0;
   POINT at{};
   if (x.type == ButtonPress) {
     at = POINT{x.xbutton.x_root, x.xbutton.y_root};
@@ -401,6 +414,10 @@ void SdlBackend::Handle(SDL_Event& event) {
         const XEvent& x = msg->msg.x11.event;
         if (x.type == KeyPress || x.type == KeyRelease) pendingKeycode_ = x.xkey.keycode;
         HandleNativeEvent(&x);
+        // A press SDL drops (see WatchX11) is handled here, in its place among the events.
+        if (x.type == ButtonPress && lostPress_.pending && x.xbutton.serial == lostPress_.serial &&
+            x.xbutton.time == lostPress_.time)
+          HandleLostPress();
       }
       // SDL's button event of the same X press comes a few events later, with the
       // last position SDL knew inside our windows (it drops the pointer's moves
@@ -419,6 +436,23 @@ void SdlBackend::Handle(SDL_Event& event) {
       break;
   }
 }
+
+#ifdef ZELVO_HAVE_X11
+// The press SDL dropped, as SDL's own event for it would have been handled; its
+// release, which SDL does report, ends this press, not the one before.
+void SdlBackend::HandleLostPress() {
+  lostPress_.pending = false;
+  MouseButton button;
+  if (!ToButton(lostPress_.button, &button) || !InsideHostWindow(lostPress_.at)) return;
+  swallowedRelease_ &= ~(1u << button);
+  focusCheckPending_ = false;
+  programFocused_ = true;
+  POINT now;
+  GetCursorPos(&now);
+  if (!(now == lostPress_.at)) InputPointerMove(lostPress_.at);
+  InputButton(button, true);
+}
+#endif
 
 // A key that types a character is followed at once by its SDL_TEXTINPUT; the
 // text rides on the key press, so each character is typed exactly once, with

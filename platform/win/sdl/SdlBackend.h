@@ -95,6 +95,7 @@ class SdlBackend : public Backend {
   void HandleTextEditing(const char* text, int start);
   void HandleWindowEvent(SDL_Event& event);
   static int WatchX11(void* self, SDL_Event* event);
+  void HandleLostPress();
   // The pointer event's position in screen coordinates; false when the event
   // belongs to no window of ours.
   bool ScreenPoint(unsigned windowId, int x, int y, POINT* out);
@@ -178,6 +179,15 @@ class SdlBackend : public Backend {
   DWORD swallowSince_ = 0;
   static constexpr DWORD kSwallowMs = 250;
   unsigned swallowedRelease_ = 0;  // buttons whose press was swallowed, by MouseButton bit
+  // A press SDL is about to drop: it still holds the button down from a press whose
+  // release went to another window (the popup that had the grab closed before it).
+  struct LostPress {
+    bool pending = false;
+    unsigned long serial = 0;  // the X event's, to know it when it is handled
+    unsigned long time = 0;
+    unsigned char button = 0;  // SDL's number
+    POINT at{};                // screen coordinates
+  } lostPress_;
 
   std::vector<std::unique_ptr<NativeHost>> natives_;
   SDL_Window* anchor_ = nullptr;    // a hidden window, for the display before any other
