@@ -27,8 +27,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Without -noreset the server forgets the root's resources when xprop disconnects.
-XVFB_SCREEN=2560x1600x24 XVFB_ARGS=-noreset use_xvfb 130 139
+# The server keeps the root's resources after xprop disconnects (it runs with -noreset).
+XVFB_SCREEN=2560x1600x24 use_xvfb 130 139
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')"
 
 env -u WAYLAND_DISPLAY -u ZELVO_SCALE SDL_VIDEODRIVER=x11 "$demo" >"$work/demo.out" \

@@ -41,8 +41,10 @@ start_xvfb() {
   display=""
   for ((n = $1; n <= $2; n++)); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    # -noreset: a server left by its last client (the probe below, xprop) starts over,
+    # and a client connecting in that moment (a window manager) is refused.
     # shellcheck disable=SC2086 # XVFB_ARGS is a list of options
-    Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-1024x768x24}" ${XVFB_ARGS:-} -nolisten tcp \
+    Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-1024x768x24}" ${XVFB_ARGS:-} -noreset -nolisten tcp \
       >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     deadline=$((SECONDS + 15))
