@@ -236,12 +236,11 @@ int ListModel::FindLastKey(std::string_view key, int before) const {
 void ListModel::FindLastOfEach(LastQuery* queries, std::size_t n) const {
   for (std::size_t i = 0; i < n; ++i) queries[i].found = 0;
   if (n == 0 || items_.empty()) return;
-  // A list searched often enough has its index; a fresh one is walked once, up from the
-  // last row, as a lookup of every row's key in a small table of the wanted keys: that
-  // costs what folding and hashing the rows once would, where making the index costs
-  // twice that. The walk counts towards the index like any other.
-  // Made for many keys, the index is made whole in one pass: they would ask for most of
-  // its tables one by one.
+  // A list searched often enough has its index (made whole in one pass when many keys
+  // ask for it: they would want most of its tables one by one). A fresh one is walked
+  // once, up from the last row, each row's key looked up in a small table of the wanted
+  // keys: about what hashing every row once costs, where making the index costs two to
+  // three times that. The walk counts towards the index like any other.
   constexpr std::size_t kManyKeys = 64;
   if (!index_.Built() && walked_ >= items_.size()) index_.Build(n >= kManyKeys);
   if (index_.Built()) return index_.FindLastOfEach(queries, n);
@@ -274,7 +273,7 @@ void ListModel::FindLastOfEach(LastQuery* queries, std::size_t n) const {
         break;
       }
       if (s.tag == static_cast<std::uint32_t>(h) && queries[s.query].key == queries[i].key) {
-        // Queries of one key are answered in their order.
+        // Queries of one key share its slot; each is answered on its own.
         std::uint32_t* last = &s.query;
         while (*last != kEmpty) last = &next[*last];
         *last = static_cast<std::uint32_t>(i);
