@@ -41,34 +41,7 @@ demo_alive() {
 
 use_xvfb 90 99
 
-# --- pictures of the real screen
-shot="$work/screen.xwd"
-declare -a header  # the picture's 25 big-endian 32-bit header fields (X11/XWDFile.h)
-
-take_picture() {
-  xwd -root -silent -display "$DISPLAY" -out "$shot.tmp"
-  mv "$shot.tmp" "$shot"
-  read -r -a header <<<"$(od -An -v -tu4 --endian=big -N100 "$shot" | tr '\n' ' ')"
-  local bpp=${header[11]} red=${header[14]} green=${header[15]} blue=${header[16]}
-  # 24 bits per pixel when the windows' visual is not the root's (xwd then reads the
-  # screen window by window).
-  (((bpp == 32 || bpp == 24) && red == 0xff0000 && green == 0xff00 && blue == 0xff)) ||
-    fail "unexpected picture format: $bpp bits per pixel, masks $red $green $blue"
-}
-
-# pixel X Y: the colour at root coordinates X,Y of the last picture, as RRGGBB.
-pixel() {
-  local size=${header[0]} width=${header[4]} height=${header[5]} byte_order=${header[7]}
-  local line=${header[12]} colours=${header[19]} bytes=$((header[11] / 8))
-  (($1 >= 0 && $1 < width && $2 >= 0 && $2 < height)) || return 1
-  local -a b
-  read -r -a b <<<"$(od -An -v -tx1 -j $((size + colours * 12 + $2 * line + $1 * bytes)) -N$bytes "$shot")"
-  if ((byte_order == 0)); then
-    echo "${b[2]}${b[1]}${b[0]}"  # LSBFirst: blue, green, red (, pad)
-  else
-    echo "${b[bytes - 3]}${b[bytes - 2]}${b[bytes - 1]}"  # (pad,) red, green, blue
-  fi
-}
+# --- pictures of the real screen (take_picture, pixel: xvfb.sh)
 
 # pixel_is X Y RRGGBB: a fresh picture shows that colour at root X,Y.
 pixel_is() {
@@ -96,13 +69,6 @@ for attempt in 1 2; do
   start_demo
 done
 
-# The form's window is named after its caption once the form is on the screen.
-find_window() {
-  demo_alive
-  window=$(xdotool search --onlyvisible --name '^Zelvo test$' 2>/dev/null | head -n 1) || true
-  [[ -n $window ]]
-}
-window=""
 wait_for 30 "the demo's window" find_window
 
 # The mapped children of the root window, one id (decimal) per line: with no window

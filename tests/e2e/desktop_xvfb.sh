@@ -43,21 +43,12 @@ trap 'exit 130' INT TERM
 
 use_xvfb 100 109
 
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 30 "openbox to manage the screen" wm_running
+start_openbox
 
 env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$demo" >"$work/demo.out" 2>"$work/demo.err" &
 demo_pid=$!
 demo_alive() { kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended early (see demo.err)"; }
 
-window=""
-find_window() {
-  demo_alive
-  window=$(xdotool search --onlyvisible --name '^Zelvo test$' 2>/dev/null | head -n 1) || true
-  [[ -n $window ]]
-}
 wait_for 30 "the demo's window" find_window
 
 # The window manager's active window, as a decimal id (0 for none).

@@ -62,18 +62,7 @@ ibus_pid=$!
 engine_set() { ibus engine table:cangjie5 >/dev/null 2>&1 && [[ $(ibus engine) == table:cangjie5 ]]; }
 wait_for 30 "IBus to take the Cangjie 5 engine" engine_set
 
-# --- pictures of the real screen: dark pixels in a stretch of a row
-
-shot="$work/screen.xwd"
-declare -a header # the picture's 25 big-endian 32-bit header fields (X11/XWDFile.h)
-take_picture() {
-  xwd -root -silent -display "$DISPLAY" -out "$shot.tmp"
-  mv "$shot.tmp" "$shot"
-  read -r -a header <<<"$(od -An -v -tu4 --endian=big -N100 "$shot" | tr '\n' ' ')"
-  local bpp=${header[11]} red=${header[14]} green=${header[15]} blue=${header[16]}
-  (((bpp == 32 || bpp == 24) && red == 0xff0000 && green == 0xff00 && blue == 0xff)) ||
-    fail "unexpected picture format: $bpp bits per pixel, masks $red $green $blue"
-}
+# --- pictures of the real screen (take_picture: xvfb.sh): dark pixels in a stretch of a row
 
 # ink_columns X0 X1 Y0 Y1: in how many columns of [X0,X1) the last picture has a dark
 # pixel within rows [Y0,Y1). The caret is one column; a character is several.
@@ -96,12 +85,6 @@ env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_IM_MODULE=ibus "$demo" --report \
   >"$work/demo.out" 2>"$work/demo.err" &
 demo_pid=$!
 demo_alive() { kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended early (see demo.err)"; }
-window=""
-find_window() {
-  demo_alive
-  window=$(xdotool search --onlyvisible --name '^Zelvo test$' 2>/dev/null | head -n 1) || true
-  [[ -n $window ]]
-}
 wait_for 30 "the demo's window" find_window
 eval "$(xdotool getwindowgeometry --shell "$window")"
 

@@ -45,10 +45,7 @@ trap 'exit 130' INT TERM
 
 use_xvfb 120 129
 
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 30 "the window manager" wm_running
+start_openbox
 
 "$program" --print-geometry >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
@@ -67,30 +64,6 @@ title=$(xprop -id "${managed[0]}" _NET_WM_NAME | sed -n 's/.*= "\(.*\)"$/\1/p')
 
 # --- the form's colours: its face beside and below the control, three pixels in a row
 # each (a picture of the wrong pixel size puts the right colour only on every third)
-shot="$work/screen.xwd"
-declare -a header  # the picture's 25 big-endian 32-bit header fields (X11/XWDFile.h)
-take_picture() {
-  xwd -root -silent -display "$DISPLAY" -out "$shot.tmp"
-  mv "$shot.tmp" "$shot"
-  read -r -a header <<<"$(od -An -v -tu4 --endian=big -N100 "$shot" | tr '\n' ' ')"
-  local bpp=${header[11]} red=${header[14]} green=${header[15]} blue=${header[16]}
-  # 24 bits per pixel when a window's visual is not the root's (Qt's is not): xwd then
-  # reads the screen window by window.
-  (((bpp == 32 || bpp == 24) && red == 0xff0000 && green == 0xff00 && blue == 0xff)) ||
-    fail "unexpected picture format: $bpp bits per pixel, masks $red $green $blue"
-}
-# pixel X Y: the colour at root X,Y of the last picture, as RRGGBB.
-pixel() {
-  local size=${header[0]} byte_order=${header[7]} line=${header[12]} colours=${header[19]}
-  local bytes=$((header[11] / 8))
-  local -a b
-  read -r -a b <<<"$(od -An -v -tx1 -j $((size + colours * 12 + $2 * line + $1 * bytes)) -N$bytes "$shot")"
-  if ((byte_order == 0)); then
-    echo "${b[2]}${b[1]}${b[0]}"  # LSBFirst: blue, green, red (, pad)
-  else
-    echo "${b[bytes - 3]}${b[bytes - 2]}${b[bytes - 1]}"  # (pad,) red, green, blue
-  fi
-}
 face="d4d0c8"
 face_painted() {
   alive

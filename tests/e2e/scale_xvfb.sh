@@ -36,12 +36,6 @@ env -u WAYLAND_DISPLAY -u ZELVO_SCALE SDL_VIDEODRIVER=x11 "$demo" >"$work/demo.o
 demo_pid=$!
 
 demo_alive() { kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended early"; }
-window=""
-find_window() {
-  demo_alive
-  window=$(xdotool search --onlyvisible --name '^Zelvo test$' 2>/dev/null | head -n 1) || true
-  [[ -n $window ]]
-}
 wait_for 30 "the demo's window" find_window
 
 X="" Y="" WIDTH=0 HEIGHT=0

@@ -6,6 +6,11 @@
 #
 # XVFB_SCREEN (default 1024x768x24) sizes the screen; XVFB_ARGS adds options.
 #   use_xvfb FIRST LAST      start_xvfb, failing when no server starts; exports DISPLAY
+#   start_openbox            runs openbox on the display (wm_pid) and waits until it manages it
+#   find_window              sets window to the shown demo form ("Zelvo test"); false while
+#                            there is none (calls the script's demo_alive first)
+#   take_picture             an xwd picture of the root window into $work/screen.xwd
+#   pixel X Y                that picture's colour at root X,Y as RRGGBB (false outside)
 #   stop_processes PID...    ends each process of these that still runs, and waits for it
 #   show_logs FILE...        prints each non-empty file of $work to stderr (for a failure)
 #   fail MESSAGE...          reports and ends the script with status 1
@@ -65,6 +70,48 @@ use_xvfb() {
   start_xvfb "$1" "$2"
   [[ -n $display ]] || fail "no X server could be started on :$1 ... :$2"
   export DISPLAY=$display
+}
+
+start_openbox() {
+  openbox >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_for 30 "openbox to manage the screen" wm_running
+}
+
+# The form's window is named after its caption once the form is on the screen.
+window=""
+find_window() {
+  demo_alive
+  window=$(xdotool search --onlyvisible --name '^Zelvo test$' 2>/dev/null | head -n 1) || true
+  [[ -n $window ]]
+}
+
+shot=""
+declare -a header  # the picture's 25 big-endian 32-bit header fields (X11/XWDFile.h)
+take_picture() {
+  shot="$work/screen.xwd"
+  xwd -root -silent -display "$DISPLAY" -out "$shot.tmp"
+  mv "$shot.tmp" "$shot"
+  read -r -a header <<<"$(od -An -v -tu4 --endian=big -N100 "$shot" | tr '\n' ' ')"
+  local bpp=${header[11]} red=${header[14]} green=${header[15]} blue=${header[16]}
+  # 24 bits per pixel when a window's visual is not the root's (Qt's is not): xwd then
+  # reads the screen window by window.
+  (((bpp == 32 || bpp == 24) && red == 0xff0000 && green == 0xff00 && blue == 0xff)) ||
+    fail "unexpected picture format: $bpp bits per pixel, masks $red $green $blue"
+}
+
+pixel() {
+  local size=${header[0]} width=${header[4]} height=${header[5]} byte_order=${header[7]}
+  local line=${header[12]} colours=${header[19]} bytes=$((header[11] / 8))
+  (($1 >= 0 && $1 < width && $2 >= 0 && $2 < height)) || return 1
+  local -a b
+  read -r -a b <<<"$(od -An -v -tx1 -j $((size + colours * 12 + $2 * line + $1 * bytes)) -N$bytes "$shot")"
+  if ((byte_order == 0)); then
+    echo "${b[2]}${b[1]}${b[0]}"  # LSBFirst: blue, green, red (, pad)
+  else
+    echo "${b[bytes - 3]}${b[bytes - 2]}${b[bytes - 1]}"  # (pad,) red, green, blue
+  fi
 }
 
 stop_processes() {
