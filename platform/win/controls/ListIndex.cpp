@@ -1,15 +1,8 @@
 #include "platform/win/controls/ListIndex.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace win {
-
-namespace {
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-}  // namespace
 
 void ListIndex::Reset() {
   built_ = false;
@@ -127,8 +120,8 @@ void ListIndex::Changed(int row) {
 namespace {
 // The slot is chosen from the tag alone, so that the table grows without the keys.
 std::uint32_t KeyTag(std::string_view key) {
-  const std::size_t h = std::hash<std::string_view>{}(key);
-  return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
+  const std::uint64_t h = KeyHash(key);
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 std::size_t SlotOf(std::uint32_t tag, std::size_t mask) {
   return (static_cast<std::size_t>(tag) * 0x9E3779B1u) & mask;
@@ -417,7 +410,7 @@ int ListIndex::FindInBlock(const Block& b, int start, std::string_view key, bool
       std::lower_bound(b.order.begin(), b.order.end(), key,
                        [&](std::uint16_t o, std::string_view k) { return keyOf(o) < k; });
   const auto last = std::partition_point(first, b.order.end(), [&](std::uint16_t o) {
-    return exact ? keyOf(o) == key : StartsWith(keyOf(o), key);
+    return exact ? keyOf(o) == key : keyOf(o).starts_with(key);
   });
   if (first == last) return -1;
   if (exact) {
@@ -434,7 +427,7 @@ int ListIndex::FindInBlock(const Block& b, int start, std::string_view key, bool
     return best < 0 ? -1 : start + best;
   }
   for (int o = lo; o < hi; ++o)
-    if (StartsWith(rows[o].Key(), key)) return start + o;
+    if (rows[o].Key().starts_with(key)) return start + o;
   return -1;
 }
 
@@ -470,7 +463,7 @@ int ListIndex::FindKey(std::string_view key, bool exact, int from, int to) const
     const Block& block = blocks_[b];
     // Every key of the block lies below the beginning, or above every key with it.
     if (block.sorted && block.size > 0 &&
-        (block.highest < key || (block.lowest > key && !StartsWith(block.lowest, key))))
+        (block.highest < key || (block.lowest > key && !block.lowest.starts_with(key))))
       continue;
     const int found = FindInBlock(block, start, key, exact, lo, hi);
     if (found >= 0) return found;

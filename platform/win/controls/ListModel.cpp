@@ -44,36 +44,6 @@ std::unique_ptr<std::string> FoldedOrNone(const std::string& text) {
   return key;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
-// The hash of a walk's table of wanted keys: the bytes taken eight at a time, each word
-// mixed in by a multiply, so that a short key costs a few instructions. Equal hashes are
-// settled by comparing the keys.
-inline __attribute__((always_inline)) std::uint64_t WalkHash(std::string_view key) {
-  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  std::uint64_t h = key.size() * kMul;
-  const char* p = key.data();
-  std::size_t left = key.size();
-  auto mix = [](std::uint64_t h, std::uint64_t word) {
-    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 31);
-  };
-  for (; left >= 8; p += 8, left -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    h = mix(h, word);
-  }
-  if (left > 0) {
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < left; ++i)
-      word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-    h = mix(h, word);
-  }
-  return h * kMul ^ (h >> 29);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -203,7 +173,7 @@ int ListModel::FindKey(std::string_view key, bool exact, int from, int to) const
     int r = from;
     for (; r < to; ++r) {
       const std::string& k = items_[static_cast<std::size_t>(r)].Key();
-      if (exact ? k == key : StartsWith(k, key)) {
+      if (exact ? k == key : k.starts_with(key)) {
         found = r;
         break;
       }
@@ -264,7 +234,7 @@ void ListModel::FindLastOfEach(LastQuery* queries, std::size_t n) const {
   for (std::size_t i = 0; i < n; ++i) {
     if (queries[i].count <= 0) continue;
     ++open;
-    const std::uint64_t h = WalkHash(queries[i].key);
+    const std::uint64_t h = KeyHash(queries[i].key);
     filter[filterBit(h) >> 6] |= std::uint64_t{1} << (filterBit(h) & 63);
     for (std::size_t at = h & mask;; at = (at + 1) & mask) {
       Slot& s = slots[at];
@@ -284,7 +254,7 @@ void ListModel::FindLastOfEach(LastQuery* queries, std::size_t n) const {
   int r = Count() - 1;
   for (; r >= 0 && open > 0; --r) {
     const std::string& key = items_[static_cast<std::size_t>(r)].Key();
-    const std::uint64_t h = WalkHash(key);
+    const std::uint64_t h = KeyHash(key);
     if (!(filter[filterBit(h) >> 6] >> (filterBit(h) & 63) & 1)) continue;
     for (std::size_t at = h & mask; slots[at].query != kEmpty; at = (at + 1) & mask) {
       const Slot& s = slots[at];

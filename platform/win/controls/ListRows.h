@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,32 @@ struct ListItem {
 
   const std::string& Key() const { return folded ? *folded : text; }
 };
+
+// The hash of a matching key that finds rows by it: the bytes taken eight at a time, each
+// word mixed in by a multiply, so that a short key costs a few instructions. Equal hashes
+// are settled by comparing the keys.
+inline std::uint64_t KeyHash(std::string_view key) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  auto mix = [](std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+  };
+  std::uint64_t h = key.size() * kMul;
+  const char* p = key.data();
+  std::size_t left = key.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = mix(h, word);
+  }
+  if (left > 0) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < left; ++i)
+      word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    h = mix(h, word);
+  }
+  return h * kMul ^ (h >> 29);
+}
 
 class ListRows {
  public:
