@@ -121,7 +121,6 @@ class TCustomListBox : public TWinControl {
   void SetColumns(int Value) { FColumns = Value < 0 ? 0 : Value; }
   int GetTabWidth() const { return FTabWidth; }
   void SetTabWidth(int Value) { FTabWidth = Value < 0 ? 0 : Value; }
-  // Stored only: there is no input method here.
 
   // The row at a client point. Existing: -1 outside the client area or below the last
   // row; otherwise the row count for points below the rows.

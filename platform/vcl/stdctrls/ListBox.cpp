@@ -94,7 +94,8 @@ void TCustomListBox::DestroyWnd() {
   FSaveTopIndex = GetTopIndex();
   // The selection stays with the rows. The row that showed the focus rectangle keeps the
   // caret, as the first row of a list without a caret shows it.
-  if (FMultiSelect && GetItemIndex() >= 0) FItems->GetModel().SetCaret(GetItemIndex());
+  if (const int shown = GetItemIndex(); FMultiSelect && shown >= 0)
+    FItems->GetModel().SetCaret(shown);
   FCanvas->FreeHandle();
   TWinControl::DestroyWnd();
 }

@@ -129,10 +129,8 @@ LRESULT SetCurSel(State& s, int index) {
   if (index != -1 && !s.model->Valid(index)) return LB_ERR;
   const int old = s.model->CurSel();
   s.model->SetCurSel(index);
-  const int oldCaret = ShownCaret(s);
-  if (index >= 0) s.model->SetCaret(index);
+  if (index >= 0) SetCaret(s, index);
   InvalidateRow(s, old);
-  InvalidateRow(s, oldCaret);
   InvalidateRow(s, index);
   if (index >= 0) EnsureVisible(s, index);
   Refresh(s);
@@ -157,10 +155,8 @@ LRESULT SetSel(State& s, bool select, int index) {
   // both where they are, so a program that rewrites the selection from the last row
   // up keeps the current row on the first selected one.
   if (select) {
-    const int oldCaret = ShownCaret(s);
-    s.model->SetCaret(index);
+    SetCaret(s, index);
     s.model->SetAnchor(index);
-    InvalidateRow(s, oldCaret);
   }
   Refresh(s);
   return LB_OKAY;
@@ -178,10 +174,8 @@ LRESULT SetSelRows(State& s, bool select, const LBROWS* given) {
     InvalidateRow(s, rows[i]);
   }
   if (select && count > 0) {
-    const int oldCaret = ShownCaret(s);
-    s.model->SetCaret(rows[count - 1]);
+    SetCaret(s, rows[count - 1]);
     s.model->SetAnchor(rows[count - 1]);
-    InvalidateRow(s, oldCaret);
   }
   Refresh(s);
   return LB_OKAY;
@@ -223,9 +217,7 @@ LRESULT SelectString(State& s, WPARAM start, LPARAM text) {
   const int i = static_cast<int>(found);
   if (s.model->MultiSelect()) {
     s.model->SetSelected(i, true);
-    const int oldCaret = ShownCaret(s);
-    s.model->SetCaret(i);
-    InvalidateRow(s, oldCaret);
+    SetCaret(s, i);
     InvalidateRow(s, i);
     SelectionTouched(s, i);
     return found;
@@ -405,10 +397,7 @@ LRESULT Dispatch(State& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_SETCARETINDEX: {
       if (!model.Valid(index)) return LB_ERR;
-      const int old = ShownCaret(s);
-      model.SetCaret(index);
-      InvalidateRow(s, old);
-      InvalidateRow(s, index);
+      SetCaret(s, index);
       SelectionTouched(s, index);
       return LB_OKAY;
     }

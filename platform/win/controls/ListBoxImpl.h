@@ -73,6 +73,9 @@ int MaxTop(const State& s);
 inline int ShownCaret(const State& s) {
   return s.model->Caret() >= 0 ? s.model->Caret() : (s.model->Count() > 0 ? 0 : -1);
 }
+// Moves the caret to a row, repainting the row that showed it and the new one
+// (ListBoxInput.cpp).
+void SetCaret(State& s, int index);
 
 // Changes (ListBoxView.cpp).
 void SetTop(State& s, int top);  // clamps, scrolls, repaints

@@ -16,14 +16,6 @@ constexpr int kWheelRows = 3;
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
-void SetCaret(State& s, int index) {
-  const int old = ShownCaret(s);
-  if (s.model->Caret() == index) return;
-  s.model->SetCaret(index);
-  InvalidateRow(s, old);
-  InvalidateRow(s, index);
-}
-
 // Selects exactly one row in a single-selection list; true if that changed it.
 bool SelectSingle(State& s, int index) {
   const int old = s.model->CurSel();
@@ -57,6 +49,14 @@ bool SelectRange(State& s, int a, int b, bool keepOthers) {
 int Clamp(const State& s, int index) { return std::clamp(index, 0, s.model->Count() - 1); }
 
 }  // namespace
+
+void SetCaret(State& s, int index) {
+  const int old = ShownCaret(s);
+  if (s.model->Caret() == index) return;
+  s.model->SetCaret(index);
+  InvalidateRow(s, old);
+  InvalidateRow(s, index);
+}
 
 void Notify(State& s, UINT code) {
   HWND parent = GetParent(s.hwnd);
