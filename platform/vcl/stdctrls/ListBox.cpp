@@ -269,15 +269,7 @@ void TCustomListBox::SetMultiSelect(bool Value) {
 void TCustomListBox::SetExtendedSelect(bool Value) {
   if (FExtendedSelect == Value) return;
   FExtendedSelect = Value;
-  if (FMultiSelect) {
-    ListModel& model = FItems->GetModel();
-    const std::vector<int> rows = model.SelectedIndexes(static_cast<std::size_t>(model.Count()));
-    const int caret = model.Caret(), anchor = model.Anchor();
-    model.SetMode(ModeFor(FMultiSelect, FExtendedSelect));
-    for (int r : rows) model.SetSelected(r, true);
-    model.SetCaret(caret);
-    model.SetAnchor(anchor);
-  }
+  if (FMultiSelect) FItems->GetModel().Selection().ChangeMode(ModeFor(true, FExtendedSelect));
   RecreateWnd();
 }
 

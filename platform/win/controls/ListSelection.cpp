@@ -12,6 +12,13 @@ void ListSelection::Reset(SelectionMode mode) {
   selCount_ = 0;
 }
 
+void ListSelection::ChangeMode(SelectionMode mode) {
+  if (MultiSelect() && mode != SelectionMode::kSingle)
+    mode_ = mode;
+  else
+    Reset(mode);
+}
+
 void ListSelection::Inserted(int index) {
   ++count_;
   InsertBit(index);

@@ -22,6 +22,10 @@ class ListSelection {
   bool MultiSelect() const { return mode_ != SelectionMode::kSingle; }
   // A new mode: nothing selected, no caret, no anchor.
   void Reset(SelectionMode mode);
+  // Multiple and extended selection differ only in what the keys and the mouse do: the
+  // rows, the caret and the anchor stay from one to the other. To or from single
+  // selection, as Reset.
+  void ChangeMode(SelectionMode mode);
 
   // Rows came or went at `index`; selection, caret and anchor follow their rows.
   void Inserted(int index);
