@@ -369,17 +369,7 @@ void SdlBackend::Handle(SDL_Event& event) {
         PressedElsewhere();
         break;
       }
-      if (down) {
-        // A press in one of our windows is the user back in the program: a focus loss
-        // the host reported before it (the grab of a popup that closed, a click on the
-        // desktop a moment ago) must not deactivate what this press activates.
-        focusCheckPending_ = false;
-        programFocused_ = true;
-      }
-      POINT now;
-      GetCursorPos(&now);
-      if (!(now == at)) InputPointerMove(at);
-      InputButton(button, down);
+      ButtonAt(button, down, at);
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -445,14 +435,23 @@ void SdlBackend::HandleLostPress() {
   MouseButton button;
   if (!ToButton(lostPress_.button, &button) || !InsideHostWindow(lostPress_.at)) return;
   swallowedRelease_ &= ~(1u << button);
-  focusCheckPending_ = false;
-  programFocused_ = true;
-  POINT now;
-  GetCursorPos(&now);
-  if (!(now == lostPress_.at)) InputPointerMove(lostPress_.at);
-  InputButton(button, true);
+  ButtonAt(button, true, lostPress_.at);
 }
 #endif
+
+void SdlBackend::ButtonAt(MouseButton button, bool down, POINT at) {
+  if (down) {
+    // A press in one of our windows is the user back in the program: a focus loss
+    // the host reported before it (the grab of a popup that closed, a click on the
+    // desktop a moment ago) must not deactivate what this press activates.
+    focusCheckPending_ = false;
+    programFocused_ = true;
+  }
+  POINT now;
+  GetCursorPos(&now);
+  if (!(now == at)) InputPointerMove(at);
+  InputButton(button, down);
+}
 
 // A key that types a character is followed at once by its SDL_TEXTINPUT; the
 // text rides on the key press, so each character is typed exactly once, with

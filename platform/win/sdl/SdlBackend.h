@@ -23,6 +23,7 @@
 
 #include "platform/win/Backend.h"
 #include "platform/win/Scale.h"
+#include "platform/win/input/Input.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -96,6 +97,8 @@ class SdlBackend : public Backend {
   void HandleWindowEvent(SDL_Event& event);
   static int WatchX11(void* self, SDL_Event* event);
   void HandleLostPress();
+  // A button of ours pressed or released at a screen point, told to the window system.
+  void ButtonAt(MouseButton button, bool down, POINT at);
   // The pointer event's position in screen coordinates; false when the event
   // belongs to no window of ours.
   bool ScreenPoint(unsigned windowId, int x, int y, POINT* out);
