@@ -19,6 +19,7 @@ struct TextPaint {
   bool opaqueCells = false;                       // fill the cells with the background colour first
   const int* advances = nullptr;                  // per character, instead of the font's
   const std::vector<bool>* underlined = nullptr;  // per character: an accelerator mark
+  int width = -1;                                 // the text's, when the caller measured it
 };
 
 // Draws `text` in the DC's text colour, character by character at the font's

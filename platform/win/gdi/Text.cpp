@@ -73,10 +73,15 @@ void BlendGlyph(Canvas& cv, const Glyph& g, int penX, int baseline, COLORREF col
   });
 }
 
+// The face that draws a character past ASCII: the selected one, or its fallback.
+FontFace* FaceFor(FontInstance& font, char32_t cp) {
+  return font.FaceFor(cp, hb_unicode_script(hb_unicode_funcs_get_default(), cp));
+}
+
 // The glyph of one character without shaping: the selected face's, or its fallback's.
 const Glyph& NominalGlyph(FontInstance& font, char32_t cp) {
   if (cp < 0x80 || !font.face) return font.GetGlyph(cp);
-  FontFace* face = font.FaceFor(cp, hb_unicode_script(hb_unicode_funcs_get_default(), cp));
+  FontFace* face = FaceFor(font, cp);
   if (!face || face == font.face) return font.GetGlyph(cp);
   return GlyphAt(*face, GlyphIndex(*face, cp));
 }
@@ -87,8 +92,7 @@ const Glyph& DrawnGlyph(FontInstance& font, char32_t cp, double scale) {
   if (scale == 1 || !font.face || cp < 0x20) return NominalGlyph(font, cp);
   FontFace* face = font.face;
   if (cp >= 0x80)
-    if (FontFace* f = font.FaceFor(cp, hb_unicode_script(hb_unicode_funcs_get_default(), cp)))
-      face = f;
+    if (FontFace* f = FaceFor(font, cp)) face = f;
   FontFace* scaled = ScaledFace(*face, scale);
   return GlyphAt(*scaled, GlyphIndex(*scaled, cp));
 }
@@ -97,13 +101,17 @@ const Glyph& DrawnGlyphAt(FontFace& face, std::uint32_t index, double scale) {
   return GlyphAt(*ScaledFace(face, scale), index);
 }
 
+// The top of an underline below a baseline.
+int UnderlineY(const FontInstance& font, int baseline) {
+  return baseline + std::min<int>(font.underlineOffset, font.tm.tmDescent - 1);
+}
+
 void Decorate(Canvas& cv, FontInstance& font, int x, int width, int baseline, COLORREF color) {
-  const TEXTMETRIC& tm = font.tm;
   const int t = font.lineThickness;
-  const int underlineY = baseline + std::min<int>(font.underlineOffset, tm.tmDescent - 1);
+  const int underlineY = UnderlineY(font, baseline);
   if (font.underline) cv.Fill(RECT{x, underlineY, x + width, underlineY + t}, color, R2_COPYPEN);
   if (font.strikeOut) {
-    const int y = baseline - tm.tmAscent / 3;
+    const int y = baseline - font.tm.tmAscent / 3;
     cv.Fill(RECT{x, y, x + width, y + t}, color, R2_COPYPEN);
   }
 }
@@ -128,7 +136,7 @@ int PaintLine(Dc& dc, Canvas& cv, FontInstance& font, const std::u32string& text
     BlendGlyph(cv, DrawnGlyphAt(*g.face, g.index, cv.scale), cv.DeviceX(how.x + g.x),
                cv.DeviceY(baseline - g.y), color);
   if (how.underlined) {
-    const int underlineY = baseline + std::min<int>(font.underlineOffset, tm.tmDescent - 1);
+    const int underlineY = UnderlineY(font, baseline);
     for (size_t i = 0; i < how.underlined->size() && i < line.left.size(); ++i)
       if ((*how.underlined)[i])
         cv.Fill(RECT{how.x + line.left[i], underlineY, how.x + line.right[i], underlineY + 1},
@@ -141,16 +149,19 @@ int PaintLine(Dc& dc, Canvas& cv, FontInstance& font, const std::u32string& text
 int PaintText(Dc& dc, Canvas& cv, FontInstance& font, const std::u32string& text,
               const TextPaint& how) {
   const TEXTMETRIC& tm = font.tm;
-  int width = 0;
-  for (size_t i = 0; i < text.size(); ++i)
-    width += how.advances ? how.advances[i] : NominalGlyph(font, text[i]).advance;
+  int width = how.width;
+  if (width < 0) {
+    width = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+      width += how.advances ? how.advances[i] : NominalGlyph(font, text[i]).advance;
+  }
   if (cv.Empty()) return width;
   const COLORREF color = dc.state.textColor;
   if (how.opaqueCells)
     cv.Fill(RECT{how.x, how.top, how.x + width, how.top + tm.tmHeight}, dc.state.bkColor,
             R2_COPYPEN);
   const int baseline = how.top + tm.tmAscent;
-  const int underlineY = baseline + std::min<int>(font.underlineOffset, tm.tmDescent - 1);
+  const int underlineY = UnderlineY(font, baseline);
   // Only the characters near the clip are drawn: a long line in a narrow field shows a
   // few of them. A glyph reaches no further from its pen position than a few ems.
   const RECT shown = cv.clip.Bounds();
@@ -222,6 +233,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* r, std::string_v
   how.x = left;
   how.top = top;
   how.advances = dx;
+  how.width = width;
   how.opaqueCells = d->state.bkMode == static_cast<int>(OPAQUE) && !(r && (options & ETO_OPAQUE));
   if (line)
     gdi::PaintLine(*d, cv, font, cps, *line, how);
