@@ -291,8 +291,7 @@ void PaintLines(const State& s, HDC dc, const RECT& f, const RECT& clip) {
   const std::size_t selStart = model.SelStart(), selEnd = model.SelEnd();
   const int lines = model.LineCount();
   // A right-to-left reading window orders its text from the right.
-  const UINT reading =
-      (GetWindowLongPtr(s.hwnd, GWL_EXSTYLE) & WS_EX_RTLREADING) ? ETO_RTLREADING : 0;
+  const UINT reading = ReadsRightToLeft(s) ? ETO_RTLREADING : 0;
   for (int line = s.firstLine; line < lines; ++line) {
     const int y = f.top + (line - s.firstLine) * lh;
     if (y >= clip.bottom) break;
