@@ -60,20 +60,12 @@ void TCustomZelvo::SyncListFromText() {
   if (FListBox->GetMultiSelect()) {
     // Each entry selects at most one row, the last that matches it: the entries are
     // counted by their case-folded text and used up from the last row upwards.
-    struct Entry {
-      std::string text;  // one spelling of it
-      int count = 0;
-    };
-    std::unordered_map<std::string, Entry> entries;
-    for (const std::string& entry : SplitCommaText(Trim(text))) {
-      Entry& e = entries[win::FoldForMatching(entry)];
-      if (e.count++ == 0) e.text = entry;
-    }
+    std::unordered_map<std::string, int> entries;
+    for (const std::string& entry : SplitCommaText(Trim(text)))
+      ++entries[win::FoldForMatching(entry)];
     // The list finds each entry's rows from the bottom up without a scan, all at once.
-    std::vector<std::pair<std::string, int>> queries;
-    queries.reserve(entries.size());
-    for (auto& [key, e] : entries) queries.emplace_back(std::move(e.text), e.count);
-    std::vector<int> chosen = items->LastMatchesOfEach(queries);
+    const std::vector<std::pair<std::string, int>> queries(entries.begin(), entries.end());
+    std::vector<int> chosen = items->LastMatchesOfEachKey(queries);
     // Rows are set from the bottom up, so the caret ends on the first chosen row.
     std::sort(chosen.begin(), chosen.end(), std::greater<int>());
     std::vector<int> unchosen;

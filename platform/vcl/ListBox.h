@@ -54,6 +54,9 @@ class TListBoxStrings : public TStrings {
   // LastMatches of each (text, count), all in one vector, in no particular order: many
   // texts looked up at once, as a comma text's entries are.
   std::vector<int> LastMatchesOfEach(const std::vector<std::pair<std::string, int>>& Queries) const;
+  // The same for (matching key, count): texts already folded (win::FoldForMatching).
+  std::vector<int> LastMatchesOfEachKey(
+      const std::vector<std::pair<std::string, int>>& Queries) const;
 
   TCustomListBox* GetListBox() const { return FListBox; }
   // The rows, which the window works on while it exists.

@@ -167,15 +167,21 @@ std::vector<int> TListBoxStrings::LastMatches(const std::string& S, int Count) c
 
 std::vector<int> TListBoxStrings::LastMatchesOfEach(
     const std::vector<std::pair<std::string, int>>& Queries) const {
+  std::vector<std::pair<std::string, int>> keys;
+  keys.reserve(Queries.size());
+  for (const auto& [text, count] : Queries) keys.emplace_back(FoldForMatching(text), count);
+  return LastMatchesOfEachKey(keys);
+}
+
+std::vector<int> TListBoxStrings::LastMatchesOfEachKey(
+    const std::vector<std::pair<std::string, int>>& Queries) const {
   std::size_t wanted = 0;
   for (const auto& query : Queries) wanted += static_cast<std::size_t>(std::max(query.second, 0));
   std::vector<int> rows(wanted);
-  std::vector<std::string> keys(Queries.size());
   std::vector<ListModel::LastQuery> finds(Queries.size());
   std::size_t at = 0;
   for (std::size_t i = 0; i < Queries.size(); ++i) {
-    keys[i] = FoldForMatching(Queries[i].first);
-    finds[i] = ListModel::LastQuery{keys[i], Queries[i].second, rows.data() + at, 0};
+    finds[i] = ListModel::LastQuery{Queries[i].first, Queries[i].second, rows.data() + at, 0};
     at += static_cast<std::size_t>(std::max(Queries[i].second, 0));
   }
   FModel->FindLastOfEach(finds.data(), finds.size());
