@@ -106,13 +106,7 @@ class TZelvoListAccessible : public TListBoxAccessible {
     return true;
   }
   bool SelectRow(int Row, bool Value) override {
-    if (Row < 0 || Row >= FCombo->GetItems()->GetCount()) return false;
-    if (FCombo->GetMultiSelect())
-      FListBox->SetSelected(Row, Value);
-    else if (Value)
-      FListBox->SetItemIndex(Row);
-    else if (FListBox->GetItemIndex() == Row)
-      FListBox->SetItemIndex(-1);
+    if (!SetRowSelected(Row, Value)) return false;
     // The text follows the selection as it does after a click in the list.
     FCombo->SyncTextFromList(false);
     FCombo->UpdateButtons();  // the rows' selected states and the list's change are told

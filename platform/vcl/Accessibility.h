@@ -391,6 +391,9 @@ class TListBoxAccessible : public TControlAccessible {
 
  protected:
   void TellChild(TAccessibleEvent Event, int Index, TAccessible* Child);
+  // Selects or deselects a row of the list's own (SelectRow's work before it tells of
+  // it); false for a row outside the list.
+  bool SetRowSelected(int Row, bool Value);
 
   TCustomListBox* FListBox;
   std::map<int, std::unique_ptr<TListItemAccessible>> FRows;

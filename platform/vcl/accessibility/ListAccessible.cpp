@@ -290,7 +290,7 @@ bool TListBoxAccessible::IsRowFocused(int Row) {
 
 bool TListBoxAccessible::ClickRow(int Row) { return SelectRow(Row, true); }
 
-bool TListBoxAccessible::SelectRow(int Row, bool Value) {
+bool TListBoxAccessible::SetRowSelected(int Row, bool Value) {
   if (Row < 0 || Row >= FListBox->GetItems()->GetCount()) return false;
   if (FListBox->GetMultiSelect())
     FListBox->SetSelected(Row, Value);
@@ -298,6 +298,11 @@ bool TListBoxAccessible::SelectRow(int Row, bool Value) {
     FListBox->SetItemIndex(Row);
   else if (FListBox->GetItemIndex() == Row)
     FListBox->SetItemIndex(-1);
+  return true;
+}
+
+bool TListBoxAccessible::SelectRow(int Row, bool Value) {
+  if (!SetRowSelected(Row, Value)) return false;
   NotifyAccessibleEvent(this, aeSelectionChanged);
   return true;
 }
