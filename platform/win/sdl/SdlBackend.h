@@ -135,6 +135,7 @@ class SdlBackend : public Backend {
   void FocusEmbedded(unsigned long xwindow);
   void ReturnFocusToNative();
   void DestroyEmbedded(SDL_Window* window, unsigned long xwindow);
+  void DestroyHostWindow(HostWindow& host);
   void HandleNativeEvent(const void* xevent);  // an XEvent of a window SDL does not know
   void TrackNative(NativeHost& native);
   void DestroyEmbedding();

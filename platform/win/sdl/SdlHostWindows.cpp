@@ -118,17 +118,20 @@ void SetProgramIcon(SDL_Window* window) {
 
 SdlBackend::SdlBackend() = default;
 
+// A host window goes: its SDL window, or our X window inside another program's.
+void SdlBackend::DestroyHostWindow(HostWindow& host) {
+  if (host.xwindow)
+    DestroyEmbedded(host.window, host.xwindow);
+  else if (host.window)
+    SDL_DestroyWindow(host.window);
+}
+
 SdlBackend::~SdlBackend() {
 #ifdef ZELVO_HAVE_X11
   if (mode_ == kHostWindows) SDL_DelEventWatch(&SdlBackend::WatchX11, this);
 #endif
   if (grabbed_) x11::UngrabInput(grabbed_);
-  for (auto& host : hosts_) {
-    if (host->xwindow)
-      DestroyEmbedded(host->window, host->xwindow);
-    else if (host->window)
-      SDL_DestroyWindow(host->window);
-  }
+  for (auto& host : hosts_) DestroyHostWindow(*host);
   hosts_.clear();
   DestroyEmbedding();
   if (texture_) SDL_DestroyTexture(texture_);
@@ -203,10 +206,7 @@ void SdlBackend::SyncHostWindows() {
       continue;
     }
     stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), it->get()), stacking_.end());
-    if ((*it)->xwindow)
-      DestroyEmbedded((*it)->window, (*it)->xwindow);
-    else
-      SDL_DestroyWindow((*it)->window);
+    DestroyHostWindow(**it);
     it = hosts_.erase(it);
   }
 
@@ -230,10 +230,7 @@ void SdlBackend::SyncHostWindows() {
     const RECT area = HostArea(w);
     if (host && host->decorated != Decorated(w)) {
       // The window changed its kind (a form that lost its caption): a new host window.
-      if (host->xwindow)
-        DestroyEmbedded(host->window, host->xwindow);
-      else
-        SDL_DestroyWindow(host->window);
+      DestroyHostWindow(*host);
       hosts_.erase(std::find_if(hosts_.begin(), hosts_.end(),
                                 [host](const auto& h) { return h.get() == host; }));
       stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), host), stacking_.end());
