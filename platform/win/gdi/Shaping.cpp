@@ -253,13 +253,17 @@ std::shared_ptr<ShapedLine> LayOutShaped(FontInstance& font, std::u32string_view
   return line;
 }
 
+// Without any font file there is nothing to shape: the stand-in advances of every
+// character, as the ASCII path gives them; left-to-right ASCII takes that path too.
+bool TakesSimplePath(const FontInstance& font, std::u32string_view text, bool rtlReading) {
+  return !font.face || (!rtlReading && FontInstance::IsSimple(text));
+}
+
 }  // namespace
 
 std::shared_ptr<const ShapedLine> ShapeLine(FontInstance& font, std::u32string_view text,
                                             bool rtlReading) {
-  // Without any font file there is nothing to shape: the stand-in advances of every
-  // character, as the ASCII path gives them.
-  if (!font.face || (!rtlReading && FontInstance::IsSimple(text))) return LayOutSimple(font, text);
+  if (TakesSimplePath(font, text, rtlReading)) return LayOutSimple(font, text);
   if (!font.shapes) font.shapes = std::make_unique<ShapeCache>();
   ShapeCache& cache = *font.shapes;
   const bool keep = text.size() <= ShapeCache::kMaxChars;
@@ -284,7 +288,7 @@ std::shared_ptr<const ShapedLine> ShapeLine(FontInstance& font, std::u32string_v
 }
 
 int ShapedWidth(FontInstance& font, std::u32string_view text, bool rtlReading) {
-  if (!font.face || (!rtlReading && FontInstance::IsSimple(text))) {
+  if (TakesSimplePath(font, text, rtlReading)) {
     int w = 0;
     for (char32_t c : text) w += font.Advance(c);
     return w;
