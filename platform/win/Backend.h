@@ -14,6 +14,12 @@
 #pragma GCC visibility push(default)  // the interface: exported by shared builds
 namespace win {
 
+// Brings a wake-up time forward to `due` when that comes first (tick counts, which
+// wrap round).
+inline void WakeBy(std::optional<DWORD>& wakeAt, DWORD due) {
+  if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
+}
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -33,8 +39,7 @@ class Backend {
   virtual void WaitForWorkOrFds(std::optional<DWORD> wakeAt, bool nested,
                                 const std::vector<ExternalFd>& fds) {
     (void)fds;
-    const DWORD due = Now() + kFdPollMs;
-    if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
+    WakeBy(wakeAt, Now() + kFdPollMs);
     WaitForWork(wakeAt, nested);
   }
   static constexpr DWORD kFdPollMs = 10;

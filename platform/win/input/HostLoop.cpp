@@ -150,8 +150,7 @@ PendingResult ProcessPending() {
   // desktop moves a form, which repaints): no wake-up comes for it during the turn.
   if (!q.posted.empty() || !q.input.empty() || q.quitPosted || detail::FindWindowToPaint(nullptr))
     workLeft = true;
-  if (std::optional<DWORD> timer = detail::NextTimerDue())
-    if (!wakeAt || static_cast<std::int32_t>(*timer - *wakeAt) < 0) wakeAt = timer;
+  if (std::optional<DWORD> timer = detail::NextTimerDue()) WakeBy(wakeAt, *timer);
 
   if (workLeft)
     result.nextCallMs = 0;

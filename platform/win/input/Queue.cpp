@@ -111,8 +111,7 @@ void Idle(HWND filter, UINT filterMin, UINT filterMax) {
   DWORD maxWait = 0;
   std::vector<ExternalFd> fds;
   if (detail::RunExternalSource(&maxWait, &fds) && maxWait != kExternalNoLimit) {
-    const DWORD due = GetTickCount() + maxWait;
-    if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
+    WakeBy(wakeAt, GetTickCount() + maxWait);
   }
   Backend& backend = System::Current()->GetBackend();
   if (fds.empty())

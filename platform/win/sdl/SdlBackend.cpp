@@ -238,14 +238,12 @@ std::optional<DWORD> SdlBackend::PrepareWait(std::optional<DWORD> wakeAt) {
     // A lost host focus is looked at again once the host had time to give it
     // to another window of ours.
     if (focusCheckPending_) {
-      DWORD due = focusLostAt_ + kFocusSettleMs;
-      if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
+      WakeBy(wakeAt, focusLostAt_ + kFocusSettleMs);
     }
     // An open popup whose grab the server refused (its window not viewable yet) tries
     // again soon, not only at the next event: the next press may be elsewhere.
     if (GrabWanted() && !grabbed_) {
-      DWORD due = Now() + kGrabRetryMs;
-      if (!wakeAt || static_cast<std::int32_t>(due - *wakeAt) < 0) wakeAt = due;
+      WakeBy(wakeAt, Now() + kGrabRetryMs);
     }
   }
   return wakeAt;
