@@ -87,7 +87,8 @@ void WatchExternal(HostLoopAttachment& a, const std::vector<ExternalFd>& fds) {
     if (f.events & POLLPRI) ev.events |= EPOLLPRI;
     if (f.events & POLLOUT) ev.events |= EPOLLOUT;
     ev.data.fd = f.fd;
-    if (epoll_ctl(a.epoll, EPOLL_CTL_MOD, f.fd, &ev) < 0) epoll_ctl(a.epoll, EPOLL_CTL_ADD, f.fd, &ev);
+    if (epoll_ctl(a.epoll, EPOLL_CTL_MOD, f.fd, &ev) < 0)
+      epoll_ctl(a.epoll, EPOLL_CTL_ADD, f.fd, &ev);
     now.push_back(f.fd);
   }
   for (int fd : a.external)

@@ -28,8 +28,9 @@
 #include "platform/win/System.h"
 #include "platform/win/Win.h"
 #include "platform/win/input/QueueInternal.h"
-#include "platform/win/sdl/SdlBackend.h"
 #include "platform/win/kernel/Kernel.h"
+#include "platform/win/sdl/SdlBackend.h"
+#include "platform/win/sdl/SdlX11Internal.h"
 
 namespace win {
 
@@ -52,13 +53,7 @@ int EmbedErrorHandler(Display* display, XErrorEvent* error) {
   return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
-Display* DisplayOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-    return nullptr;
-  return info.info.x11.display;
-}
+using x11::DisplayOf;
 
 // The native window's rectangle in root (screen) coordinates.
 bool NativeRect(Display* d, ::Window w, RECT* out) {
@@ -121,8 +116,7 @@ bool SdlBackend::FinishHostTurn(std::optional<DWORD>* wakeAt) {
     }
     CheckHostFocus();
     if (focusCheckPending_) {
-      const DWORD due = focusLostAt_ + kFocusSettleMs;
-      if (!*wakeAt || static_cast<std::int32_t>(due - **wakeAt) < 0) *wakeAt = due;
+      WakeBy(*wakeAt, focusLostAt_ + kFocusSettleMs);
     }
   }
   if (Display* d = DisplayOf(Anchor())) {

@@ -385,10 +385,7 @@ int SdlBackend::DisplayFd() {
   SDL_Window* any = window_;
   for (const auto& host : hosts_)
     if (!any && host->window) any = host->window;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (any && SDL_GetWindowWMInfo(any, &info) && info.subsystem == SDL_SYSWM_X11)
-    displayFd_ = ConnectionNumber(info.info.x11.display);
+  if (Display* d = x11::DisplayOf(any)) displayFd_ = ConnectionNumber(d);
 #endif
   return displayFd_;
 }

@@ -48,6 +48,11 @@ constexpr long kMwmDecorMaximize = 1L << 6;
 
 }  // namespace
 
+Display* DisplayOf(SDL_Window* window) {
+  Handle h;
+  return Get(window, &h) ? h.display : nullptr;
+}
+
 bool GrabInput(SDL_Window* window) {
   Handle h;
   if (!Get(window, &h)) return false;

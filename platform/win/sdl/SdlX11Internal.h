@@ -6,8 +6,12 @@
 #pragma once
 
 struct SDL_Window;
+struct _XDisplay;  // Xlib's Display
 
 namespace win::x11 {
+
+// The X display an SDL window is on; null for none (not an X11 window).
+_XDisplay* DisplayOf(SDL_Window* window);
 
 // Grabs pointer and keyboard for `window` with the program's own windows still
 // receiving their events (owner events): a press anywhere else, and every key,
