@@ -205,34 +205,30 @@ AtkStateType StateOf(vcl::TAccessibleState state) {
 GType TypeFor(unsigned mask) {
   auto& types = State().types;
   if (auto it = types.find(mask); it != types.end()) return it->second;
-  GTypeInfo info{};
-  info.class_size = sizeof(ZelvoAtkClass);
-  info.class_init = ClassInit;
-  info.instance_size = sizeof(ZelvoAtk);
+  GTypeInfo typeInfo{};
+  typeInfo.class_size = sizeof(ZelvoAtkClass);
+  typeInfo.class_init = ClassInit;
+  typeInfo.instance_size = sizeof(ZelvoAtk);
   const std::string name = "ZelvoAccessible" + std::to_string(mask);
-  GType type = g_type_register_static(ATK_TYPE_OBJECT, name.c_str(), &info, GTypeFlags(0));
-  const GInterfaceInfo component{ComponentInit, nullptr, nullptr};
-  g_type_add_interface_static(type, ATK_TYPE_COMPONENT, &component);
-  if (mask & kAction) {
-    const GInterfaceInfo action{ActionInit, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_ACTION, &action);
-  }
-  if (mask & kSelection) {
-    const GInterfaceInfo selection{SelectionInit, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_SELECTION, &selection);
-  }
-  if (mask & kText) {
-    const GInterfaceInfo text{TextInit, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_TEXT, &text);
-  }
-  if (mask & kEditableText) {
-    const GInterfaceInfo editable{EditableTextInit, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_EDITABLE_TEXT, &editable);
-  }
-  if (mask & kWindow) {
-    // AtkWindow has no methods: frames implement it for its signals (window:activate …).
-    const GInterfaceInfo window{nullptr, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_WINDOW, &window);
+  GType type = g_type_register_static(ATK_TYPE_OBJECT, name.c_str(), &typeInfo, GTypeFlags(0));
+  // The interfaces an object of this mask has (AtkWindow has no methods: frames
+  // implement it for its signals, window:activate …).
+  const struct {
+    unsigned bit;  // 0: every object
+    GType (*type)();
+    GInterfaceInitFunc init;
+  } interfaces[] = {
+      {0, atk_component_get_type, ComponentInit},
+      {kAction, atk_action_get_type, ActionInit},
+      {kSelection, atk_selection_get_type, SelectionInit},
+      {kText, atk_text_get_type, TextInit},
+      {kEditableText, atk_editable_text_get_type, EditableTextInit},
+      {kWindow, atk_window_get_type, nullptr},
+  };
+  for (const auto& i : interfaces) {
+    if (i.bit && !(mask & i.bit)) continue;
+    const GInterfaceInfo info{i.init, nullptr, nullptr};
+    g_type_add_interface_static(type, i.type(), &info);
   }
   types[mask] = type;
   return type;
